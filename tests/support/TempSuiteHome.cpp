@@ -1,0 +1,50 @@
+#include "support/TempSuiteHome.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/data/ZbADO.h"
+#include "platform/remote/ComObj.h"
+
+extern char** environ;
+
+namespace zb::test {
+
+bool ProgramRun::Succeeded() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+ProgramRun RunProgram(const std::vector<std::string>& args) {
+    TempDir capture;
+    const std::string outFile = (capture.Path() / "out").string(), errFile = (capture.Path() / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ProgramRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &run.status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadFile(outFile);
+    run.err = ReadFile(errFile);
+    return run;
+}
+
+TempSuiteHome::TempSuiteHome()
+    : home_(dir_.Path() / "home"), registry_("ZB_REGISTRY", (dir_.Path() / "home" / "registry.ini").string()) {
+    if (FindSqliteOdbcDriver().empty()) {
+        error_ = "no SQLite ODBC driver";
+        return;
+    }
+    ProgramRun made = RunProgram({(BuildBinDir() / "vtaj52-suite-home").string(), home_.string()});
+    ready_ = made.Succeeded();
+    if (!ready_) error_ = "vtaj52-suite-home failed: " + made.err;
+}
+
+std::string TempSuiteHome::ConnectionString() const { return SqliteConnectionString(Database().string()); }
+
+Variant TempSuiteHome::HostObject() const { return CreateOleObject("PilvoWorkCenter.Manager"); }
+
+}  // namespace zb::test
