@@ -9,6 +9,8 @@
 #include <tuple>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FormatSettings.h"
+#include "support/TestSupport.h"
 
 namespace zb {
 namespace {
@@ -172,6 +174,13 @@ TEST(DateTime, NowIsLocalTimeWithMilliseconds) {
     EXPECT_EQ(today, std::trunc(today));
     EXPECT_LE(today, Now());
     EXPECT_GT(today + 1, Now());
+}
+
+TEST(FormatSettings, DateSeparatorOfTheLocale) {
+    test::EnvGuard all("LC_ALL", "C");  // "%m/%d/%y"
+    EXPECT_EQ(LocaleDateSeparator('-'), '/');
+    test::EnvGuard none("LC_ALL", "no_SUCH.locale");
+    EXPECT_EQ(LocaleDateSeparator('-'), '-');
 }
 
 }  // namespace

@@ -24,6 +24,22 @@ struct ProgramRun {
 // and waits for it.
 ProgramRun RunProgram(const std::vector<std::string>& args);
 
+// The application server daemon on a free loopback port and the database
+// given, stopped when the object goes.
+class AppServerDaemon {
+public:
+    explicit AppServerDaemon(const std::filesystem::path& database);
+    ~AppServerDaemon();
+    AppServerDaemon(const AppServerDaemon&) = delete;
+    AppServerDaemon& operator=(const AppServerDaemon&) = delete;
+    // 0 when the daemon did not start.
+    int Port() const { return port_; }
+
+private:
+    int pid_ = -1;
+    int port_ = 0;
+};
+
 class TempSuiteHome {
 public:
     // Makes the home with vtaj52-suite-home and names its registry file in
@@ -44,6 +60,10 @@ public:
 
     // The client shell's automation object, made by its ProgID.
     Variant HostObject() const;
+    // Points the client profile at an application server.
+    void SetClientServer(const std::string& address, int port) const;
+    // Runs statements on the suite database (demo data a test needs).
+    void Execute(const std::vector<std::string>& statements) const;
 
 private:
     TempDir dir_;

@@ -8,6 +8,7 @@
 #include "controls/DBLabel.h"
 #include "controls/ExtPage.h"
 #include "controls/F2Button.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/core/Published.h"
 #include "platform/core/TextUtils.h"
 #include "platform/os/Paths.h"
@@ -158,6 +159,9 @@ void TfrmBaseGene::AfterConstruction() {
 
 void TfrmBaseGene::FormCreate(TObject* sender) {
     TZbForm::FormCreate(sender);
+    // A Traditional-Chinese system shows dates with its own separator.
+    if (SysCodePage() == "950") FormatSettings().DateSeparator = LocaleDateSeparator('/');
+    Application().SetHintHidePause(500000);
     IdentText = "870401-0.00.00";
     CompanyID.clear();
     ProgramCode.clear();

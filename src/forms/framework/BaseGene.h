@@ -36,6 +36,7 @@
 namespace zb {
 
 class TBitBtn;
+class TCustomDrawGrid;
 class TDBLabel;
 class TExtPageControl;
 class TF2Button;
@@ -119,7 +120,16 @@ public:
     std::string BaseLimited;  // wide text kept as UTF-8
     bool F2Flag1 = false;
     bool F2Flag2 = false;
-    std::vector<std::string> UserRights;  // the rights record's texts, in record order
+    // The user rights record as the server's GetPower answered it.
+    struct TUserRights {
+        std::string Item1;        // the six comma-separated items of element 1
+        bool Item2 = false;       // "Y"
+        bool Item3 = false;       // "Y"
+        std::string Item4;        // flag text: characters 7 and 8 are the F2 flags
+        std::string Item5, Item6;
+        std::string Element2, Element3;
+    } UserRights;
+    int VersionType = 0;  // the host's version type
     std::vector<TControl*> PageEndControls;
     TWinControl* LastFocused = nullptr;
     bool InPageChange = false;
@@ -176,6 +186,9 @@ public:
     // ---- public operations ----------------------------------------------
     void SetModuleFileName(const std::string& fileName) override;
     bool IsDllModule() const;
+    // The program code a module file name gives (not yet in upper case):
+    // "VTAJ52C.so" -> "VTAJ52"; at least six characters of the name.
+    static std::string ProgramCodeOf(const std::string& moduleFileName, bool library);
     void SetOptionCount(int jobSlots);
     void ApplyRequest(const Variant& block);
     bool CheckRequestNames(const Variant& values);
@@ -251,10 +264,14 @@ public:
 
 protected:
     // Initialisation steps of LoadParams.
+    void ResetForLogin();
+    bool FormMatchesProgram() const;
     bool ConfigureSocket();
     bool ConnectServer();
     void LookupProgram();
     void ShowHelp();
+    void MoveToNextCell(TCustomDrawGrid& grid);
+    static TWinControl* FirstEnabledInTabOrder(TWinControl& page);
     // Posts a close request to the form's own window.
     void PostClose();
     // Repaints the host's window (the form moved or was resized).

@@ -277,6 +277,9 @@ public:
     void SetShowHint(bool on) { showHint_ = on; }
     TColor HintColor() const { return hintColor_; }
     void SetHintColor(TColor c) { hintColor_ = c; }
+    // How long a hint stays up, in milliseconds.
+    int HintHidePause() const { return hintHidePause_; }
+    void SetHintHidePause(int ms) { hintHidePause_ = ms; }
     int ModalLevel() const { return modalLevel_; }
     // How many agent turns a single modal loop may take before it is ended.
     int MaxModalTurns() const { return maxModalTurns_; }
@@ -307,6 +310,7 @@ private:
     std::string title_;
     bool showHint_ = true;
     TColor hintColor_ = clInfoBk;
+    int hintHidePause_ = 2500;
     int modalLevel_ = 0;
     int maxModalTurns_ = 10000;
 };
