@@ -41,7 +41,8 @@ std::string FileInformation(const fs::path& store, std::string_view name) {
     fs::path found;
     for (fs::recursive_directory_iterator it(store, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() != archiveName || !it->is_regular_file(ec)) continue;
+        std::error_code entryError;  // an unreadable entry is skipped, it does not end the search
+        if (it->path().filename() != archiveName || !it->is_regular_file(entryError)) continue;
         fs::path relative = it->path().lexically_relative(store);
         if (!HasMarkup(relative.generic_string()) && (found.empty() || Before(relative, found))) found = relative;
     }
