@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "ReportCounter.h"
+#include "StorePublisher.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Variant.h"
 #include "platform/data/ZbADO.h"
@@ -23,7 +24,7 @@ const MessageText kMessageTexts[] = {
     {"E", "000037", "此栏位必须输入!"},
     {"E", "000038", "登录参数不完整!"},
     {"E", "100082", "%s 的结束日期不可小于开始日期(%s)!"},
-    {"E", "100219", "操作失败: %s"},
+    {"E", "100219", "请在 %s 中至少选择一项!"},
     {"I", "000003", "此作业没有选择条件!%s"},
     {"I", "000004", "作业已提交, 作业编号: %s"},
     {"I", "000009", "请检查执行日期"},
@@ -51,14 +52,18 @@ constexpr const char* kTables[] = {
     " CREATOR VARCHAR(40), CREATE_DATE VARCHAR(17), FLAG INTEGER)",
     "CREATE TABLE ADMTD (TD001 VARCHAR(14) NOT NULL PRIMARY KEY, TD002 VARCHAR(40), TD004 VARCHAR(17))",
     "CREATE TABLE ZEBINTMA (MA001 VARCHAR(40) NOT NULL PRIMARY KEY, MA002 VARCHAR(80), MA003 VARCHAR(200))",
-    // Program master: code, name, kind, direct processing forbidden ("Y"), server class.
+    // Program master: code, name, kind, direct processing forbidden ("Y"), server class,
+    // writes a run log ("Y"), English name, Traditional Chinese name.
     "CREATE TABLE ADMMB (MB001 VARCHAR(20) NOT NULL PRIMARY KEY, MB002 VARCHAR(80), MB003 VARCHAR(4),"
-    " MB004 VARCHAR(1), MB005 VARCHAR(40))",
-    // Users: id, name, company, company database.
-    "CREATE TABLE ZEBMA (MA001 VARCHAR(40) NOT NULL PRIMARY KEY, MA002 VARCHAR(80), MA003 VARCHAR(40), MA004 VARCHAR(80))",
-    // Customs handbooks: number, company, name, valid from, valid to.
+    " MB004 VARCHAR(1), MB005 VARCHAR(40), MB006 VARCHAR(1), MB007 VARCHAR(80), MB008 VARCHAR(80))",
+    // Users: id, name, company, company database, mobile number, e-mail address.
+    "CREATE TABLE ZEBMA (MA001 VARCHAR(40) NOT NULL PRIMARY KEY, MA002 VARCHAR(80), MA003 VARCHAR(40), MA004 VARCHAR(80),"
+    " MA005 VARCHAR(40), MA006 VARCHAR(120))",
+    // Customs handbooks: number, company, name, valid from, valid to, customs office.
     "CREATE TABLE CUSTA (TA001 VARCHAR(20) NOT NULL PRIMARY KEY, TA002 VARCHAR(40), TA003 VARCHAR(80),"
-    " TA004 VARCHAR(8), TA005 VARCHAR(8))",
+    " TA004 VARCHAR(8), TA005 VARCHAR(8), TA006 VARCHAR(40))",
+    // Stored phrases: user, company database, phrase.
+    "CREATE TABLE ZEBPH (PH001 VARCHAR(40) NOT NULL, PH002 VARCHAR(80) NOT NULL, PH003 TEXT, PRIMARY KEY (PH001, PH002))",
     // Message texts: kind letter, number, text.
     "CREATE TABLE ZEBMS (MS001 VARCHAR(1) NOT NULL, MS002 VARCHAR(6) NOT NULL, MS003 TEXT, PRIMARY KEY (MS001, MS002))",
     // System information: key, value.
@@ -102,11 +107,17 @@ void FillDatabase(const std::string& connectionString) {
                             {Variant("SYS008"), Variant("")},
                             {Variant("SYS009"), Variant("")},
                             {Variant("SYS010"), Variant("")}});
-    Insert(conn, "ZEBMA", {{Variant("admin"), Variant("系统管理员"), Variant("DEMO"), Variant("DEMODB")},
-                           {Variant("demo"), Variant("演示用户"), Variant("DEMO"), Variant("DEMODB")}});
-    Insert(conn, "ADMMB", {{Variant("VTAJ52"), Variant("海关资料采集"), Variant("B"), Variant("N"), Variant("VTAJ52S.Class1")}});
-    Insert(conn, "CUSTA", {{Variant("B12345678901"), Variant("DEMO"), Variant("来料加工手册"), Variant("20260101"), Variant("20271231")},
-                           {Variant("C98765432109"), Variant("DEMO"), Variant("进料加工手册"), Variant("20260101"), Variant("20261231")}});
+    Insert(conn, "ZEBMA", {{Variant("admin"), Variant("系统管理员"), Variant("DEMO"), Variant("DEMODB"), Variant("13800000001"),
+                            Variant("admin@demo.example")},
+                           {Variant("demo"), Variant("演示用户"), Variant("DEMO"), Variant("DEMODB"), Variant("13800000002"),
+                            Variant("demo@demo.example")}});
+    Insert(conn, "ADMMB", {{Variant("VTAJ52"), Variant("海关资料采集"), Variant("B"), Variant("N"), Variant("VTAJ52S.Class1"),
+                            Variant("Y"), Variant("Customs Data Capture"), Variant("海關資料採集")}});
+    Insert(conn, "CUSTA", {{Variant("B12345678901"), Variant("DEMO"), Variant("来料加工手册"), Variant("20260101"), Variant("20271231"),
+                            Variant("深圳海关")},
+                           {Variant("C98765432109"), Variant("DEMO"), Variant("进料加工手册"), Variant("20260101"), Variant("20261231"),
+                            Variant("黄埔海关")}});
+    Insert(conn, "ZEBPH", {{Variant("admin"), Variant("DEMODB"), Variant("按月采集上月的海关资料")}});
     Insert(conn, "ZEBINTMA", {{Variant("StartupPortal"), Variant("启用门户"), Variant("N")},
                               {Variant("Portal WS"), Variant("门户服务地址"), Variant("")}});
     Insert(conn, "TMCMC", {{Variant("N01"), Variant("0001"), Variant("VTAJ52")}});
@@ -125,12 +136,12 @@ void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder
     std::error_code ec;
     fs::path home = fs::absolute(homeText, ec);
     if (ec) throw Exception("cannot use the folder " + homeText);
-    fs::path client = home / "client", server = home / "server";
+    fs::path client = home / "client", server = home / "server", store = home / "store";
     fs::path db = server / "suite.db";
     if (fs::exists(db)) throw Exception(db.string() + " exists already; give a new folder");
     for (const fs::path& p : {client / "C_PKG", client / "Log", client / "MultiLanguage" / "CHS",
                               client / "MultiLanguage" / "CHT", client / "MultiLanguage" / "ENG", server / "S_PKG",
-                              server / "Log"}) {
+                              server / "Log", store}) {
         fs::create_directories(p, ec);
         if (ec) throw Exception("cannot create " + p.string() + ": " + ec.message());
     }
@@ -143,7 +154,10 @@ void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder
               "[HKEY_CLASSES_ROOT\\" + std::string(kReportCounterProgID) + "]\n"
               "Library=" + (libs / "ReportCounterS.so").string() + "\n\n"
               "[HKEY_CLASSES_ROOT\\PilvoWorkCenter.Manager]\n"
-              "Library=" + (libs / "PilvoWorkCenter.so").string() + "\n");
+              "Library=" + (libs / "PilvoWorkCenter.so").string() + "\n\n"
+              "[HKEY_LOCAL_MACHINE\\Software\\Plor\\Pelwin]\n"
+              "GoAhead=1\n"
+              "FileStore=" + store.string() + "\n");
     WriteFile(client / "OrkelC.ini",
               "[Server Information]\nComputerName=127.0.0.1\nServerPort=211\nSupportCallBack=0\n\n"
               "[CodePage]\nUICodePage=936\nDBCodePage=936\n\n"
@@ -157,6 +171,9 @@ void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder
               "[CodePage]\nUICodePage=936\nDBCodePage=936\n\n"
               "[ProductVersion]\nVersion=1.0\n\n"
               "[WorkDLLPath]\nPath1=S_PKG/\n");
+    // A suite without its job library still serves everything else; the
+    // library then has to be put into the package folder by hand.
+    if (fs::exists(libs / "VTAJ52S.so", ec)) PublishToStore(store, "S_PKG", libs / "VTAJ52S.so");
     WriteFile(home / "env.sh", "export ZB_REGISTRY='" + (home / "registry.ini").string() + "'\n");
     try {
         FillDatabase(SqliteConnectionString(db.string()));

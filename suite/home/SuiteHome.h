@@ -10,6 +10,10 @@
 //   <home>/server/OrkelS.ini       server profile: the database, package folder
 //   <home>/server/S_PKG/           server package folder (job libraries)
 //   <home>/server/suite.db         the suite database (SQLite) with demo data
+//   <home>/store/                  the download store (registered as the upgrader's
+//                                  FileStore, switch on): the server's folders in lower
+//                                  case with each file as "<name>.zip"; holds
+//                                  s_pkg/vtaj52s.so.zip when the job library was found
 #pragma once
 
 #include <string>
@@ -17,9 +21,9 @@
 namespace zb::suite {
 
 // `libraryFolder`: where ReportCounterS.so and the other suite libraries
-// are, for the ProgID registrations. Throws zb::Exception (with a reason a
-// person can act on) when the folder holds a suite database already or a
-// part cannot be written.
+// are, for the ProgID registrations, and the job library VTAJ52S.so for the
+// store. Throws zb::Exception (with a reason a person can act on) when the
+// folder holds a suite database already or a part cannot be written.
 void MakeSuiteHome(const std::string& home, const std::string& libraryFolder);
 
 // The message codes the plug-in uses, with their texts ("%s" for arguments).

@@ -17,11 +17,12 @@ constexpr const char* kUsage =
     "\n"
     "Makes a suite home in <folder>: the registry file registry.ini (point\n"
     "ZB_REGISTRY at it, or source env.sh), the client and server profiles, the\n"
-    "language, package and log folders, and server/suite.db, a SQLite database\n"
-    "with the suite's tables and demo data for the company DEMO.\n"
+    "language, package and log folders, server/suite.db, a SQLite database\n"
+    "with the suite's tables and demo data for the company DEMO, and the download\n"
+    "store store/ holding the job library VTAJ52S.so for clients to fetch.\n"
     "\n"
     "options:\n"
-    "  --libs FOLDER  where the suite libraries (ReportCounterS.so) are; default:\n"
+    "  --libs FOLDER  where the suite libraries (ReportCounterS.so, VTAJ52S.so) are; default:\n"
     "                 ../lib beside this program when it exists, else its own folder\n"
     "  --help         this text\n";
 

@@ -1,7 +1,12 @@
 // The client shell's automation object "PilvoWorkCenter.Manager": what a job
 // form asks its host for — version, product, message texts from the suite's
-// message table, and the counter service (system information, the result
-// database's connection string, simple lookups).
+// message table, help, the version of a package file in the download store,
+// and the service objects for system information and counters
+// (Com_Counter), validation (Com_Validator) and the lookup window, stored
+// phrases and date picker (Com_F2Window).
+//
+// InputDayAnswers, a list of "yyyymmdd" texts (the empty text cancels), tells
+// the date picker what to pick in a scripted run, one answer per call.
 #pragma once
 
 #include <string>

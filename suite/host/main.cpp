@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "InputDayPicker.h"
 #include "ReportCounter.h"
 #include "WorkCenter.h"
 #include "platform/core/Exceptions.h"
@@ -43,6 +44,9 @@ constexpr const char* kUsage =
     "                     5 run directly (default 1)\n"
     "  --modeless         show the form modelessly instead of modally\n"
     "  --click FORM:NAME  the user agent clicks component NAME on form FORM (repeatable, in order)\n"
+    "  --input-day DAY    what the date picker picks, in order, one DAY per F2 on a date\n"
+    "                     (repeatable): yyyymmdd, or \"cancel\"; without it, and once\n"
+    "                     the days given are used up, the picker confirms the day it offers\n"
     "  --database FILE    the suite database for the host object (default: ZB_SUITE_CONNECT,\n"
     "                     ZB_SUITE_DB, or suite.db in the registered server folder)\n"
     "  --help             this text\n";
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
     std::string plugin, user = "admin", company = "DEMO", companyDB = "DEMODB", database;
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::pair<std::string, std::string>> clicks;
+    std::vector<Variant> inputDays;
     long runMode = 1;
     bool modeless = false;
     for (int i = 1; i < argc; ++i) {
@@ -103,6 +108,10 @@ int main(int argc, char** argv) {
             if (!value(companyDB)) return Fail("--company-db needs a name");
         } else if (opt == "--database") {
             if (!value(database)) return Fail("--database needs a file");
+        } else if (opt == "--input-day") {
+            if (!value(text) || (text != "cancel" && !zb::suite::IsYmdDay(text)))
+                return Fail("--input-day needs a day yyyymmdd or \"cancel\"");
+            inputDays.push_back(Variant(text == "cancel" ? std::string() : text));
         } else if (opt == "--modeless") {
             modeless = true;
         } else if (opt == "--run-mode") {
@@ -125,6 +134,7 @@ int main(int argc, char** argv) {
     try {
         std::string connection = database.empty() ? zb::suite::ServerConnectionString() : zb::SqliteConnectionString(database);
         hostObject.reset(zb::suite::NewWorkCenter(connection));
+        if (!inputDays.empty()) Variant(hostObject).Put("InputDayAnswers", zb::VarArrayOf(inputDays));
     } catch (const std::exception& e) {
         return Fail(std::string("cannot open the suite database: ") + e.what());
     }

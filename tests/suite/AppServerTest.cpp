@@ -370,7 +370,7 @@ TEST(SuiteHomeTest, MakesAHomeTheSuiteRunsIn) {
         return q.Fields(0).AsInteger();
     };
     for (const char* table : {"TMCMD", "TMCMC", "ADMTC", "ADMTD", "ZEBINTMA", "ADMMB", "ZEBMA", "CUSTA", "ZEBMS",
-                              "ZEBSYS", "GENES", "ZBJOBS", "ZBRIGHTS"})
+                              "ZEBSYS", "ZEBPH", "GENES", "ZBJOBS", "ZBRIGHTS"})
         EXPECT_NO_THROW(count(std::string("SELECT COUNT(*) FROM ") + table)) << table;
     // A text for every message code the plug-in reports or shows.
     for (const char* code : {"E;000005", "E;000006", "E;000013", "E;000015", "E;000016", "E;000030", "E;000036",

@@ -1,5 +1,6 @@
 // The client shell from outside: its command line, the job it cannot open
-// yet, and its automation object made by ProgID in a suite home.
+// yet, and its automation object and service objects made by ProgID in a
+// suite home.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "env/ZBDownLoadNewFileU.h"
+#include "platform/core/Exceptions.h"
 #include "platform/data/ZbADO.h"
 #include "platform/remote/ComObj.h"
 #include "support/TestSupport.h"
@@ -56,6 +60,13 @@ protected:
         ASSERT_EQ(made.status, 0) << made.err;
     }
     std::string Host() const { return (test::BuildBinDir() / "vtaj52-host").string(); }
+    void Execute(const std::string& sql) const {
+        TZbADOConnection conn;
+        conn.SetConnectionString(SqliteConnectionString(home_ + "/server/suite.db"));
+        conn.SetLoginPrompt(false);
+        conn.Open();
+        conn.Execute(sql);
+    }
 
     test::TempDir dir_;
     std::string home_ = (dir_.Path() / "home").string();
@@ -68,11 +79,13 @@ TEST_F(HostTest, CommandLine) {
     Outcome help = Start({Host(), "--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* opt : {"--plugin", "--user", "--company", "--company-db", "--set", "--run-mode", "--modeless",
-                            "--click", "--database"})
+                            "--click", "--input-day", "--database"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     EXPECT_TRUE(FailedWithOneLine(Start({Host(), "--bogus"}), "unknown option"));
     EXPECT_TRUE(FailedWithOneLine(Start({Host(), "--set", "novalue"}), "--set needs NAME=VALUE"));
     EXPECT_TRUE(FailedWithOneLine(Start({Host(), "--run-mode", "x"}), "--run-mode"));
+    for (const char* day : {"20260230", "2026-03-01", "later"})
+        EXPECT_TRUE(FailedWithOneLine(Start({Host(), "--input-day", day}), "--input-day needs a day")) << day;
     EXPECT_TRUE(FailedWithOneLine(Start({Host(), "--plugin", "/nonexistent/VTAJ52C.so"}), "cannot load the plug-in"));
     EXPECT_TRUE(FailedWithOneLine(Start({Host(), "--database", "/nonexistent/dir/x.db"}), "cannot open the suite database"));
 }
@@ -117,25 +130,202 @@ TEST_F(HostTest, WorkCenterAnswersFromTheSuiteDatabase) {
     EXPECT_THROW(counter.Call("GetCounter", {Variant("NoSuchCounter"), Variant(), company}), Exception);
 }
 
-TEST_F(HostTest, ValidatorFindsRowsByKey) {
+TEST_F(HostTest, ValidatorAnswersEachTableAndKeyInItsShape) {
+    Execute("INSERT INTO GENES (NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, SCONDITION, VCONDITION)"
+            " VALUES ('月初', 'admin', 'VTAJ52', '20260101', 'sp01', 'x')");
     Variant validator = CreateOleObject("PilvoWorkCenter.Manager").Get("Com_Validator");
-    auto check = [&](const char* table, const Variant& params, Variant& result) {
-        std::vector<Variant> args = {Variant(table), Variant("11"), Variant("DEMODB"), params, Variant()};
-        bool found = validator.CallRef("CheckValue", args).ToBool();
-        result = args[4];
-        return found;
+    auto list = [](std::vector<Variant> v) { return VarArrayOf(std::move(v)); };
+    struct Case {
+        const char* table;
+        const char* key;
+        Variant params;
+        int index;              // -1: not found
+        const char* value = "";
+    } cases[] = {
+        {"ADMMB", "11", list({Variant("vtaj52")}), 0, "VTAJ52"},
+        {"ADMMB", "11", list({Variant("VTAJ52")}), 3, "N"},  // direct processing allowed
+        {"ADMMB", "01", list({Variant("VTAJ52")}), 0, "海关资料采集"},
+        {"ADMMB", "01", list({Variant("VTAJ52")}), 4, "Y"},  // writes a run log
+        {"ADMMB", "01", list({Variant("vtaj52")}), 7, "Customs Data Capture"},
+        {"ADMMB", "01", list({Variant("NOSUCH")}), -1},
+        {"GENES", "01", list({Variant("月初"), Variant("admin"), Variant("VTAJ52")}), 0, "月初"},
+        {"GENES", "01", list({Variant("月初"), Variant("demo"), Variant("VTAJ52")}), -1},
+        {"GENES", "01", list({Variant("none"), Variant("admin"), Variant("VTAJ52")}), -1},
+        {"CUSTA", "01", list({Variant("B12345678901"), Variant("DEMO")}), 2, "来料加工手册"},
+        {"CUSTA", "01", list({Variant("B12345678901"), Variant("OTHER")}), -1},
+        {"ZEBMA", "01", Variant("admin"), 1, "系统管理员"},
+        {"ZEBMA", "01", Variant("admin' OR '1'='1"), -1},
     };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.key + " " + c.params.ToJson());
+        for (const char* call : {"CheckValue", "QueryData"}) {
+            std::vector<Variant> args = {Variant(c.table), Variant(c.key), Variant("DEMODB"), c.params, Variant("stale")};
+            bool found = validator.CallRef(call, args).ToBool();
+            EXPECT_EQ(found, c.index >= 0) << call;
+            if (c.index < 0) {
+                EXPECT_TRUE(args[4].IsEmpty()) << call;
+            } else {
+                ASSERT_TRUE(VarIsArray(args[4])) << call;
+                EXPECT_EQ(args[4][c.index].ToString(), c.value) << call;
+            }
+        }
+    }
+
     Variant r;
-    ASSERT_TRUE(check("ADMMB", VarArrayOf({Variant("vtaj52")}), r));
-    EXPECT_EQ(r[0].ToString(), "VTAJ52");
-    EXPECT_EQ(r[3].ToString(), "N");  // direct processing allowed
-    EXPECT_TRUE(check("ZEBMA", Variant("admin"), r));
-    EXPECT_TRUE(check("CUSTA", VarArrayOf({Variant("B12345678901"), Variant("DEMO")}), r));
-    EXPECT_FALSE(check("CUSTA", VarArrayOf({Variant("B12345678901"), Variant("OTHER")}), r));
-    EXPECT_TRUE(r.IsEmpty());
-    EXPECT_FALSE(check("ZEBMA", Variant("admin' OR '1'='1"), r));
-    EXPECT_FALSE(check("GENES", VarArrayOf({Variant("none"), Variant("admin"), Variant("VTAJ52")}), r));
-    EXPECT_THROW(check("NOSUCH", Variant("x"), r), Exception);
+    std::vector<Variant> unknownKey = {Variant("ADMMB"), Variant("99"), Variant("DEMODB"), Variant("VTAJ52"), r};
+    EXPECT_THROW(validator.CallRef("CheckValue", unknownKey), Exception);
+    std::vector<Variant> unknownTable = {Variant("NOSUCH"), Variant("01"), Variant("DEMODB"), Variant("x"), r};
+    EXPECT_THROW(validator.CallRef("QueryData", unknownTable), Exception);
+
+    // The form writes these before every query.
+    validator.Put("ProductID", Variant(5));
+    validator.Put("BaseLimited", Variant::Wide("A\x03" "1\x03"));
+    EXPECT_EQ(validator.Get("ProductID").ToInt(), 5);
+    EXPECT_EQ(validator.Get("BaseLimited").ToString(), "A\x03" "1\x03");
+}
+
+// The query array as the job forms build it (19 elements).
+Variant F2Query(const char* table, const char* key, bool multi, const char* filter, const char* company) {
+    Variant q = VarArrayCreate({0, 18});
+    q[0] = Variant(table);
+    q[1] = Variant(key);
+    q[2] = VarArrayOf({Variant("")});
+    q[3] = Variant(multi);
+    q[4] = Variant(filter);
+    q[5] = Variant(company);
+    q[6] = Variant("DEMODB");
+    q[7] = Variant(0);
+    q[8] = Variant(1);
+    q[9] = Variant(false);
+    q[10] = Variant(3);
+    for (int i = 11; i <= 14; ++i) q[i] = Variant("");
+    q[15] = Variant(false);
+    q[16] = Variant(false);
+    q[18] = Variant("admin");
+    return q;
+}
+
+std::vector<std::string> Codes(const Variant& rows) {
+    std::vector<std::string> codes;
+    if (VarIsArray(rows))
+        for (int i = VarArrayLowBound(rows, 1); i <= VarArrayHighBound(rows, 1); ++i) codes.push_back(rows[i][0].ToString());
+    return codes;
+}
+
+TEST_F(HostTest, LookupWindowAnswersTheRowsMatchingTheFilter) {
+    Execute("INSERT INTO CUSTA VALUES ('B99999999999', 'OTHER', '其他公司手册', '20260101', '20261231', '广州海关')");
+    Variant window = CreateOleObject("PilvoWorkCenter.Manager").Get("Com_F2Window");
+    using CodeList = std::vector<std::string>;
+    struct Case {
+        const char* table;
+        const char* key;
+        bool multi;
+        const char* filter;
+        const char* company;
+        CodeList codes;  // empty: Null
+    } cases[] = {
+        {"CUSTA", "01", true, "", "DEMO", {"B12345678901", "C98765432109"}},
+        {"CUSTA", "01", false, "", "DEMO", {"B12345678901"}},
+        {"CUSTA", "01", true, "进料", "DEMO", {"C98765432109"}},       // part of the name
+        {"CUSTA", "01", true, " c9876 ", "DEMO", {"C98765432109"}},    // part of the code, any case
+        {"CUSTA", "01", true, "手册", "OTHER", {"B99999999999"}},       // only the company's handbooks
+        {"CUSTA", "01", true, "%", "DEMO", {}},                         // typed wildcards are plain text
+        {"CUSTA", "01", true, "zzz", "DEMO", {}},
+        {"ZEBMA", "04", true, "", "DEMO", {"admin", "demo"}},
+        {"ZEBMA", "04", false, "演示", "", {"demo"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.key + (c.multi ? " multi" : " single") + " \"" + c.filter + "\" " + c.company);
+        Variant rows = window.Call("F2GetData", {F2Query(c.table, c.key, c.multi, c.filter, c.company)});
+        if (c.codes.empty())
+            EXPECT_TRUE(VarIsNull(rows)) << rows.ToJson();
+        else
+            EXPECT_EQ(Codes(rows), c.codes);
+    }
+
+    // Columns: the code, then what a picker shows beside it.
+    Variant handbook = window.Call("F2GetData", {F2Query("CUSTA", "01", false, "B123", "DEMO")})[0];
+    ASSERT_EQ(VarArrayHighBound(handbook, 1), 4);
+    EXPECT_EQ(handbook.ToJson(), VarArrayOf({Variant("B12345678901"), Variant("来料加工手册"), Variant("20260101"),
+                                             Variant("20271231"), Variant("深圳海关")}).ToJson());
+    Variant user = window.Call("F2GetData", {F2Query("ZEBMA", "04", false, "admin", "")})[0];
+    EXPECT_EQ(user.ToJson(), VarArrayOf({Variant("admin"), Variant("系统管理员"), Variant("13800000001"),
+                                         Variant("admin@demo.example")}).ToJson());
+
+    for (const Variant& bad : {F2Query("NOSUCH", "01", true, "", "DEMO"), F2Query("ZEBMA", "01", true, "", "DEMO"),
+                               VarArrayOf({Variant("CUSTA"), Variant("01"), Variant("")}), Variant("CUSTA")})
+        EXPECT_THROW(window.Call("F2GetData", {bad}), Exception) << bad.ToJson();
+}
+
+TEST_F(HostTest, StoredPhraseAndDatePicker) {
+    Variant host = CreateOleObject("PilvoWorkCenter.Manager");
+    Variant window = host.Get("Com_F2Window");
+    EXPECT_EQ(window.Call("GetPhrase", {Variant("admin"), Variant("DEMODB"), Variant(0)}).ToString(), "按月采集上月的海关资料");
+    EXPECT_EQ(window.Call("GetPhrase", {Variant("demo"), Variant("DEMODB"), Variant(0)}).ToString(), "");
+    EXPECT_EQ(window.Call("GetPhrase", {Variant("admin"), Variant("OTHERDB"), Variant(0)}).ToString(), "");
+
+    auto pick = [&](const Variant& proposal) {
+        return window.Call("ShowInputDay", {VarArrayOf({Variant(false), proposal, Variant("DEMODB")})}).ToString();
+    };
+    // Nobody picks: the day offered is confirmed, a day that is none cancels.
+    EXPECT_EQ(pick(Variant("20240229")), "20240229");
+    for (const char* notADay : {"20230229", "2024022", "2024-2-9", ""})
+        EXPECT_EQ(pick(Variant(notADay)), "") << notADay;
+    EXPECT_THROW(window.Call("ShowInputDay", {VarArrayOf({Variant(false)})}), Exception);
+    EXPECT_THROW(window.Call("ShowInputDay", {Variant("20240229")}), Exception);
+
+    // A scripted run picks other days or cancels, one answer per pick.
+    host.Put("InputDayAnswers", VarArrayOf({Variant("20270101"), Variant("")}));
+    EXPECT_EQ(pick(Variant("20240229")), "20270101");
+    EXPECT_EQ(host.Get("InputDayAnswers").ToJson(), VarArrayOf({Variant("")}).ToJson());
+    EXPECT_EQ(pick(Variant("20240229")), "");
+    EXPECT_EQ(pick(Variant("20240229")), "20240229");
+    host.Put("InputDayAnswers", Variant("20270102"));
+    EXPECT_THROW(host.Put("InputDayAnswers", VarArrayOf({Variant("20270103"), Variant("2027-01-03")})), Exception);
+    EXPECT_EQ(pick(Variant("20240229")), "20270102") << "a refused script leaves the one before";
+}
+
+TEST_F(HostTest, HelpRequestsAreRecordedInTheClientLog) {
+    Variant host = CreateOleObject("PilvoWorkCenter.Manager");
+    auto helpLog = [&] {
+        std::string text;
+        for (const auto& entry : std::filesystem::directory_iterator(home_ + "/client/Log"))
+            if (entry.path().filename().string().rfind("Alert_CallHelp_", 0) == 0) text += test::ReadFile(entry.path());
+        return text;
+    };
+    EXPECT_TRUE(host.Call("CallHelp", {VarArrayOf({Variant("ABC"), Variant("12050000")})}).ToBool());
+    std::string log = helpLog();
+    EXPECT_NE(log.find("] help asked for: system ABC, help number 12050000\r\n"), std::string::npos) << log;
+
+    for (const Variant& bad : {Variant("ABC"), VarArrayOf({Variant("ABC")}),
+                               VarArrayOf({Variant("ABC"), Variant("12050000"), Variant("x")}),
+                               VarArrayOf({Variant(""), Variant("12050000")}),
+                               VarArrayOf({Variant("ABC"), Variant("1205\r\n[2026/01/01] forged")}),
+                               VarArrayOf({VarArrayOf({Variant("ABC")}), Variant("12050000")})})
+        EXPECT_THROW(host.Call("CallHelp", {bad}), Exception) << bad.ToJson();
+    EXPECT_EQ(helpLog(), log) << "a refused request writes nothing";
+}
+
+// What the shell answers is what the download needs: the job library missing
+// from the server's package folder is fetched from the home's store.
+TEST_F(HostTest, FileListLeadsTheDownloadToTheStore) {
+    test::TempDir tmp;
+    test::EnvGuard tmpdir("TMPDIR", tmp.Path().string());
+    Variant host = CreateOleObject("PilvoWorkCenter.Manager");
+    std::string info = host.Call("GetFileList", {VarArrayOf({Variant("vtaj52s.so")})}).ToString();
+    EXPECT_EQ(info.rfind("<Path>s_pkg/vtaj52s.so</Path><Modify>20", 0), 0u) << info;
+    EXPECT_EQ(host.Call("GetFileList", {VarArrayOf({Variant("VTAJ52S.so")})}).ToString(), info);
+
+    std::string local = home_ + "/server/S_PKG/VTAJ52S.so", message;
+    ASSERT_FALSE(std::filesystem::exists(local));
+    EXPECT_TRUE(UpdateFromFileInfo(info, local, false, message)) << message;
+    EXPECT_EQ(test::ReadFile(local), test::ReadFile(test::BuildBinDir() / "VTAJ52S.so"));
+
+    // Unknown files get the neutral answer; names reaching out of the store none.
+    EXPECT_EQ(host.Call("GetFileList", {VarArrayOf({Variant("nosuch.so")})}).ToString(), "");
+    for (const Variant& bad : {VarArrayOf({Variant("../server/suite.db")}), VarArrayOf({Variant("s_pkg/vtaj52s.so")}),
+                               VarArrayOf({Variant("")}), VarArrayOf({Variant(3)}), Variant("vtaj52s.so")})
+        EXPECT_THROW(host.Call("GetFileList", {bad}), Exception) << bad.ToJson();
 }
 
 }  // namespace

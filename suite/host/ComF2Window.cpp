@@ -1,0 +1,111 @@
+#include "ComF2Window.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/TextUtils.h"
+#include "platform/remote/AutoObject.h"
+#include "platform/remote/ComObj.h"
+
+namespace zb::suite {
+
+namespace {
+
+// Each (table, key) is one fixed statement; the caller's values only ever
+// reach it as parameters.
+struct PickList {
+    const char* table;
+    const char* key;
+    const char* select;       // the code first, then the descriptions
+    const char* company;      // the column holding the company ID, or null when rows are not per company
+    const char* codeColumn;   // the filter looks into these two
+    const char* nameColumn;
+};
+
+const PickList kPickLists[] = {
+    // The company's customs handbooks: number, name, valid from, valid to, customs office.
+    {"CUSTA", "01", "SELECT TA001, TA003, TA004, TA005, TA006 FROM CUSTA", "TA002", "TA001", "TA003"},
+    // The suite's users to notify: ID, name, mobile number, e-mail address.
+    {"ZEBMA", "04", "SELECT MA001, MA002, MA005, MA006 FROM ZEBMA", nullptr, "MA001", "MA002"},
+};
+
+const PickList& FindPickList(const std::string& table, const std::string& key) {
+    for (const auto& p : kPickLists)
+        if (SameText(table, p.table) && Trim(key) == p.key) return p;
+    throw EOleError("no lookup window for the table \"" + table + "\" with the key \"" + key + "\"");
+}
+
+// A LIKE pattern matching `text` anywhere, its own wildcards taken literally.
+std::string ContainsPattern(const std::string& text) {
+    std::string pattern = "%";
+    for (char c : UpperCase(text)) {
+        if (c == '%' || c == '_' || c == '!') pattern += '!';
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
+bool AsFlag(const Variant& v) { return !VarIsEmpty(v) && !VarIsNull(v) && v.ToBool(); }
+
+constexpr int kQueryElements = 7;  // up to the company database; the rest serve a window we do not show
+
+Variant F2GetData(TSuiteDatabase& db, const Variant& query) {
+    if (!VarIsArray(query) || VarArrayDimCount(query) != 1 ||
+        VarArrayHighBound(query, 1) - VarArrayLowBound(query, 1) + 1 < kQueryElements)
+        throw EOleError("F2GetData needs the query [table, key, arguments, multi selection, filter, company, "
+                        "company database, ...]");
+    const std::int32_t lo = VarArrayLowBound(query, 1);
+    const PickList& list = FindPickList(VarToStr(query[lo]), VarToStr(query[lo + 1]));
+    const bool multi = AsFlag(query[lo + 3]);
+    const std::string filter = Trim(VarToStr(query[lo + 4]));
+
+    std::vector<std::string> where;
+    if (list.company) where.push_back(std::string(list.company) + " = :COMPANY");
+    if (!filter.empty())
+        where.push_back(std::string("(UPPER(") + list.codeColumn + ") LIKE :PATTERN ESCAPE '!' OR UPPER(" +
+                        list.nameColumn + ") LIKE :PATTERN ESCAPE '!')");
+    std::string sql = list.select;
+    for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
+    sql += std::string(" ORDER BY ") + list.codeColumn;
+
+    TZbADOQuery q(&db.Connection());
+    q.SetSQLText(sql);
+    if (list.company) q.ParamByName("COMPANY").SetAsString(VarToStr(query[lo + 5]));
+    if (!filter.empty()) q.ParamByName("PATTERN").SetAsString(ContainsPattern(filter));
+    q.Open();
+    std::vector<Variant> rows;
+    for (q.First(); !q.Eof() && (multi || rows.empty()); q.Next()) rows.push_back(CurrentRow(q));
+    return rows.empty() ? Variant(Null) : VarArrayOf(std::move(rows));
+}
+
+std::string Phrase(TSuiteDatabase& db, const std::string& user, const std::string& companyDB) {
+    TZbADOQuery q(&db.Connection());
+    q.SetSQLText("SELECT PH003 FROM ZEBPH WHERE PH001 = :U AND PH002 = :D");
+    q.ParamByName("U").SetAsString(user);
+    q.ParamByName("D").SetAsString(companyDB);
+    q.Open();
+    return q.IsEmpty() ? std::string() : q.Fields(0).AsString();
+}
+
+std::string InputDay(TInputDayPicker& picker, const Variant& request) {
+    if (!VarIsArray(request) || VarArrayDimCount(request) != 1 ||
+        VarArrayHighBound(request, 1) - VarArrayLowBound(request, 1) < 1)
+        throw EOleError("ShowInputDay needs [Minguo years, \"yyyymmdd\", company database]");
+    const Variant& proposal = request[VarArrayLowBound(request, 1) + 1];
+    // A proposal that is no text (a number, a list) is no day to confirm.
+    return picker.Pick(proposal.IsText() ? proposal.Text() : std::string());
+}
+
+}  // namespace
+
+DispatchPtr NewF2Window(std::shared_ptr<TSuiteDatabase> db, std::shared_ptr<TInputDayPicker> picker,
+                        DispatchPtr owner) {
+    auto* window = new TAutoObject("TComF2Window");
+    window->Method("F2GetData", [db](TAutoObject::Args& a) { return F2GetData(*db, a[0]); }, 1)
+        .Method("GetPhrase", [db](TAutoObject::Args& a) { return Variant(Phrase(*db, VarToStr(a[0]), VarToStr(a[1]))); }, 2)
+        .Method("ShowInputDay", [picker](TAutoObject::Args& a) { return Variant(InputDay(*picker, a[0])); }, 1);
+    return KeepOwnerAlive(window, std::move(owner));
+}
+
+}  // namespace zb::suite

@@ -1,0 +1,29 @@
+// Com_F2Window: the host's lookup window, stored phrases and date picker.
+// Without a screen nobody picks from the window, so a lookup answers the
+// rows that match what the caller typed:
+//
+//   F2GetData(query)  query: [0 table, 1 key, 2 arguments, 3 multi selection,
+//                     4 filter text, 5 company ID, 6 company database, ...]
+//                     -> rows (arrays: code, then descriptions), all matching
+//                     rows for a multi selection, the first for a single one;
+//                     Null when nothing matches. The filter matches any part
+//                     of the code or the name, without regard to the case of
+//                     Latin letters; an empty filter matches every row.
+//   GetPhrase(user, company database, window) -> the user's stored phrase
+//   ShowInputDay([Minguo years, "yyyymmdd", company database]) -> the picked
+//                     day "yyyymmdd", or the empty text when cancelled
+#pragma once
+
+#include <memory>
+
+#include "InputDayPicker.h"
+#include "SuiteDatabase.h"
+#include "platform/core/Dispatch.h"
+
+namespace zb::suite {
+
+// `owner`: the host object, kept alive while the service object lives.
+DispatchPtr NewF2Window(std::shared_ptr<TSuiteDatabase> db, std::shared_ptr<TInputDayPicker> picker,
+                        DispatchPtr owner);
+
+}  // namespace zb::suite
