@@ -55,12 +55,18 @@ public:
 };
 
 // Counts the calls of a handler made from a lambda: such a handler lives only
-// as long as some copy of it, so a lost copy would show as a crash here.
-struct TCounter {
-    int calls = 0;
-    TNotifyEvent Handler() {
-        return TNotifyEvent([this](TObject*) { ++calls; });
+// as long as some copy of it, so a copy lost on the way is a use after free. The
+// count itself is shared, so a call while the form is freed finds it alive.
+class TCounter {
+public:
+    TNotifyEvent Handler() const {
+        return TNotifyEvent([calls = calls_](TObject*) { ++*calls; });
     }
+    int Calls() const { return *calls_; }
+    void Reset() { *calls_ = 0; }
+
+private:
+    std::shared_ptr<int> calls_ = std::make_shared<int>(0);
 };
 
 class BaseGeneChecks : public ::testing::Test {
@@ -163,13 +169,13 @@ TEST_F(BaseGeneChecks, LeavingADateFieldChecksItAndRunsItsOwnHandlerOnlyWhenVali
     form->SetDateFields("edDate");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        ownExit.calls = 0;
+        ownExit.Reset();
         form->edDate->SetFocus();
         form->edDate->SetText(c.text);
         HeadlessDialogs().Clear();
         form->edA->SetFocus();
         EXPECT_EQ(form->ValidationFailed, !c.valid);
-        EXPECT_EQ(ownExit.calls, c.valid ? 1 : 0);
+        EXPECT_EQ(ownExit.Calls(), c.valid ? 1 : 0);
         if (c.valid) {
             EXPECT_EQ(form->ActiveControl(), form->edA);
             EXPECT_EQ(form->MessageLog(), "");
@@ -196,7 +202,7 @@ TEST_F(BaseGeneChecks, LeavingTowardsCancelChecksNothing) {
     EXPECT_EQ(form->ActiveControl(), form->btnCancel);
     EXPECT_EQ(form->MessageLog(), "");
     EXPECT_EQ(Dialogs(), 0u);
-    EXPECT_EQ(ownExit.calls, 0);
+    EXPECT_EQ(ownExit.Calls(), 0);
 }
 
 TEST_F(BaseGeneChecks, EnteringPreparesEachKindOfDateField) {
@@ -215,7 +221,7 @@ TEST_F(BaseGeneChecks, EnteringPreparesEachKindOfDateField) {
     EXPECT_EQ(form->edDate->Text(), "  -  -    ");
     form->edB->SetFocus();
     EXPECT_EQ(form->edB->Text(), "09-02-2004");  // a date typed earlier is not wiped
-    EXPECT_EQ(ownEnter.calls, 1);
+    EXPECT_EQ(ownEnter.Calls(), 1);
     form->meDate->SetFocus();
     EXPECT_EQ(form->meDate->EditMask(), "99-99-9999;1; ");
     form->sp1->BeginEdit->SetFocus();
@@ -287,7 +293,7 @@ TEST_F(BaseGeneChecks, UnhookingGivesTheControlsTheirOwnHandlersBack) {
     EXPECT_FALSE(form->meDate->OnEnter);
     EXPECT_FALSE(form->meDate->OnExit);
     form->edDate->OnExit(form->edDate);
-    EXPECT_EQ(ownExit.calls, 1);
+    EXPECT_EQ(ownExit.Calls(), 1);
 }
 
 // A date field named twice, or declared again without its own handler, must
@@ -301,7 +307,7 @@ TEST_F(BaseGeneChecks, HookingAFieldTwiceNeverMakesItCallItself) {
     form->edDate->SetFocus();
     form->meDate->SetFocus();
     form->edA->SetFocus();
-    EXPECT_EQ(ownExit.calls, 1);
+    EXPECT_EQ(ownExit.Calls(), 1);
     EXPECT_EQ(form->ActiveControl(), form->edA);
     EXPECT_EQ(form->DateHooks->IndexOfName("meDate.OnExit.Code"), -1);
 }
@@ -330,13 +336,13 @@ TEST_F(BaseGeneChecks, RequiredFieldsAreColouredAndCheckedByTheirFlags) {
     EXPECT_EQ(HeadlessDialogs().Last().Type, TMsgDlgType::mtError);
     EXPECT_EQ(form->pgOption->ActivePage(), form->tsOption1);
     EXPECT_EQ(form->ActiveControl(), form->edA);
-    EXPECT_EQ(ownOk.calls, 0);
+    EXPECT_EQ(ownOk.Calls(), 0);
 
     // edB (flag N) and sp1 (a numeric part) are never checked.
     form->edA->SetText("x");
     form->btnOk->Click();
     EXPECT_FALSE(form->ValidationFailed);
-    EXPECT_EQ(ownOk.calls, 1);
+    EXPECT_EQ(ownOk.Calls(), 1);
     EXPECT_EQ(Dialogs(), 1u);
 }
 
@@ -357,10 +363,10 @@ TEST_F(BaseGeneChecks, ASecondDeclarationReplacesTheFirst) {
 
     form->edB->SetText("x");
     form->btnOk->Click();
-    EXPECT_EQ(ownOk.calls, 1);
+    EXPECT_EQ(ownOk.Calls(), 1);
     form->edB->SetText("");
     form->btnOk->Click();
-    EXPECT_EQ(ownOk.calls, 1);
+    EXPECT_EQ(ownOk.Calls(), 1);
     EXPECT_EQ(form->ActiveControl(), form->edB);
 }
 
@@ -396,23 +402,23 @@ TEST_F(BaseGeneChecks, QueryChecksAndThePeriodicModeIsDroppedWhenAFieldIsMissing
     EXPECT_EQ(form->MessageLog(), "E;000037; ");
     EXPECT_FALSE(form->btnPeriod->Down());
     EXPECT_FALSE(form->tsPeriod->TabVisible());
-    EXPECT_EQ(ownPeriod.calls, 0);
+    EXPECT_EQ(ownPeriod.Calls(), 0);
 
     // Query in the periodic mode: two reasons to check, one check, one message.
     form->tsPeriod->SetTabVisible(true);
     form->btnPeriod->SetDown(true);
     HeadlessDialogs().Clear();
     form->btnQuery->Click();
-    EXPECT_EQ(ownQuery.calls, 0);
+    EXPECT_EQ(ownQuery.Calls(), 0);
     EXPECT_EQ(Dialogs(), 1u);
 
     form->edA->SetText("x");
     form->tsPeriod->SetTabVisible(true);
     form->btnPeriod->Click();
     EXPECT_TRUE(form->btnPeriod->Down());
-    EXPECT_EQ(ownPeriod.calls, 1);
+    EXPECT_EQ(ownPeriod.Calls(), 1);
     form->btnQuery->Click();
-    EXPECT_EQ(ownQuery.calls, 1);
+    EXPECT_EQ(ownQuery.Calls(), 1);
 }
 
 TEST_F(BaseGeneChecks, ASelectionPanelIsRequiredInTheEntryItShows) {
@@ -462,7 +468,7 @@ TEST_F(BaseGeneChecks, AMaskedDateShowingOnlyItsSeparatorsIsEmpty) {
     TCounter changes;
     form->meDate->OnChange = changes.Handler();
     form->IsMaskTextEmpty(form->meDate);
-    EXPECT_EQ(changes.calls, 0);
+    EXPECT_EQ(changes.Calls(), 0);
     EXPECT_EQ(form->meDate->Text(), "2004/02/09");
 
     form->meDate->SetText("");
