@@ -444,7 +444,7 @@ TEST_F(BaseGeneChecks, ASelectionPanelIsRequiredInTheEntryItShows) {
 
 TEST_F(BaseGeneChecks, AMaskedDateShowingOnlyItsSeparatorsIsEmpty) {
     Open();
-    form->SetDateFields("meDate");
+    form->SetDateFields("meDate,edDate");
     form->meDate->SetFocus();  // puts the date mask on
     struct Case {
         TComponent* component;
@@ -457,6 +457,8 @@ TEST_F(BaseGeneChecks, AMaskedDateShowingOnlyItsSeparatorsIsEmpty) {
         {form->meDate, "2004/02/09", false},
         {form->edA, "   ", true},
         {form->edA, "/", false},
+        {form->edDate, "    /  /  ", true},  // a plain date edit showing the empty date
+        {form->edA, "    /  /  ", false},    // the same text in an edit that holds no date
         {form->btnOk, "", false},  // no text to be empty
     };
     for (const Case& c : cases) {

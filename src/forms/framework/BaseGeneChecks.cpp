@@ -47,7 +47,7 @@ int FieldNumber(const std::string& field) {
     return TryStrToInt(Trim(field), value) ? value : -1;
 }
 
-// ---- names and specifications ------------------------------------------------
+// ---- names and required-field items ------------------------------------------
 
 // The trimmed items of a comma list; empty items are dropped.
 std::vector<std::string> SplitNames(std::string_view list) {
@@ -67,7 +67,7 @@ bool ListHas(std::string_view list, std::string_view name) {
     return false;
 }
 
-// One item of a required-field specification: Name[;Flag[;Part]].
+// One item of a required-field declaration: Name[;Flag[;Part]].
 struct TRequiredItem {
     std::string Name;
     std::string Flag;
@@ -545,7 +545,8 @@ bool TfrmBaseGene::CheckRequired(const std::string& spec) {
 }
 
 // A masked field that stores its literals shows them even when nothing was
-// typed, so it is empty when it shows no more than its blank picture.
+// typed, so it is empty when it shows no more than its blank picture. A plain
+// edit declared a date field shows the empty date picture the same way.
 bool TfrmBaseGene::IsMaskTextEmpty(TComponent* component) {
     if (!component || !HasPropByName(component, "Text")) return false;
     std::string blank;
@@ -553,7 +554,9 @@ bool TfrmBaseGene::IsMaskTextEmpty(TComponent* component) {
         const std::string mask = GetStrPropByName(component, "EditMask");
         if (GetDelimitedField(mask, ";", 2) == "1") blank = BlankPicture(mask);
     }
-    return Trim(GetStrPropByName(component, "Text")) == Trim(blank);
+    const std::string text = Trim(GetStrPropByName(component, "Text"));
+    if (text == Trim(blank)) return true;
+    return isa<TEdit>(component) && IsDateField(component->Name()) && text == Trim(EmptyDateText());
 }
 
 }  // namespace zb
