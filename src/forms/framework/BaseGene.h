@@ -289,6 +289,9 @@ private:
     void DateFieldExit(TObject* sender);
     void RequiredExit(TObject* sender);
     void DateFieldEvent(TObject* sender, const std::string& event);
+    // CheckDateField without reporting: `spec` gets the message to report.
+    bool DateCheck(TControl* control, bool prepare, std::string& spec);
+    bool IsDateField(const std::string& name) const;
     void HookDateFields(const std::string& names);
     void UnhookDateFields(const std::string& names);
     void RerouteButtons();
