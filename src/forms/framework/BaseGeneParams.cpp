@@ -388,7 +388,7 @@ bool TfrmBaseGene::GetEnvValues(Variant& values, int) {
 }
 
 bool TfrmBaseGene::GetOptionCaptions(Variant& captions, int jobSlots) {
-    std::string spec;
+    std::string code;
     try {
         CaptionsCollected = true;
         captions[jobSlots + FrameSlots] = VarArrayOf({Variant(lblToday->Caption()), Variant(edPrintDate->Name())});
@@ -399,21 +399,21 @@ bool TfrmBaseGene::GetOptionCaptions(Variant& captions, int jobSlots) {
         } catch (const std::exception&) {
             // The report goes out without the explaining text.
         }
-        spec = "E;000030;" + text;
+        code = "E;000030;" + text;
     }
-    ReportMessage(spec);
-    return spec.empty();
+    ReportMessage(code);
+    return code.empty();
 }
 
 bool TfrmBaseGene::GetOptionValues(Variant& values, int jobSlots) {
-    std::string spec;
+    std::string code;
     try {
         values[jobSlots + FrameSlots] = Variant(PrintDateValue(*this));
     } catch (const std::exception&) {
-        spec = "E;000030";
+        code = "E;000030";
     }
-    ReportMessage(spec);
-    return spec.empty();
+    ReportMessage(code);
+    return code.empty();
 }
 
 void TfrmBaseGene::PutDateRange(const std::string& fromText, const std::string& toText, Variant& values, int index) {
