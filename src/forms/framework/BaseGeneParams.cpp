@@ -2,18 +2,487 @@
 // host's run requests that fill and submit the form without the user.
 #include "forms/framework/BaseGene.h"
 
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <vector>
+
+#include "controls/DBLabel.h"
+#include "controls/SelectPnl.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/TextUtils.h"
+#include "platform/core/TypInfo.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Mask.h"
+#include "util/LibStrs.h"
+
 namespace zb {
 
-// SCAFFOLD: placeholders until this concern is built.
-bool TfrmBaseGene::CollectParams() { return false; }
-bool TfrmBaseGene::GetOptionValues(Variant&, int) { return false; }
+namespace {
+
+// The marks that open a range and a list value (one character each).
+const std::string kRangeMark(1, '\x04');
+const std::string kListMark(1, '\x05');
+// Separators of the plan codec's value lines, which the apply hooks share.
+const std::string kFieldSep(1, '\x03');
+const std::string kSubItemSep(1, '\x01');
+const std::string kEntrySep(1, '\x04');
+
+// ---- arrays -----------------------------------------------------------------
+
+bool IsFlatArray(const Variant& v) { return v.IsArray() && VarArrayDimCount(v) == 1; }
+
+int ElementCount(const Variant& v) { return IsFlatArray(v) ? v.Array().Bound(1).Count() : 0; }
+
+// The element at `position` counted from the array's low bound; Empty when
+// the array is shorter or not one-dimensional.
+Variant Element(const Variant& v, int position) {
+    if (position < 0 || position >= ElementCount(v)) return Variant();
+    return v[VarArrayLowBound(v, 1) + position];
+}
+
+// Slots 1..count, every one Null until a collector fills it.
+Variant NullSlots(int count) {
+    Variant slots = VarArrayCreate({1, std::max(count, 0)});
+    for (Variant& slot : slots.Array().Items()) slot = Variant(Null);
+    return slots;
+}
+
+// ---- collected slots ---------------------------------------------------------
+
+int UpperBound(const Variant& slots) { return IsFlatArray(slots) ? VarArrayHighBound(slots, 1) : 0; }
+
+// The first of slots 1..count a collector left untouched; 0 when none.
+int FirstGap(const Variant& slots, int count) {
+    const int low = VarArrayLowBound(slots, 1);
+    for (int i = 1; i <= count; ++i)
+        if (i < low || slots[i].IsEmpty() || slots[i].IsNull()) return i;
+    return 0;
+}
+
+// Whether a collector filled exactly slots 1..count; shows the message that
+// names the section when it did not.
+bool SlotsComplete(TfrmBaseGene& form, const Variant& slots, int count, const std::string& key,
+                   const std::string& def) {
+    const std::string section = form.LangText("TfrmBaseGene", key, def);
+    const int high = UpperBound(slots);
+    if (!IsFlatArray(slots) || high != count) {
+        form.ShowMessageCode("W", "000002", {Variant(section), Variant(count), Variant(high)});
+        return false;
+    }
+    if (const int gap = FirstGap(slots, count)) {
+        form.ShowMessageCode("W", "000003", {Variant(section), Variant(count), Variant(gap)});
+        return false;
+    }
+    return true;
+}
+
+// An incompletely typed print date (separator first or last) is no date.
+std::string PrintDateValue(TfrmBaseGene& form) {
+    const std::string typed = form.edPrintDate->Text();
+    const std::string trimmed = Trim(typed), sep = form.DateSep();
+    if (trimmed.empty() || trimmed.starts_with(sep) || trimmed.ends_with(sep)) return {};
+    return form.NormalizeDate(typed);
+}
+
+// ---- run requests ------------------------------------------------------------
+
+// The run mode of a block: a number, or a Boolean where False counts as 0.
+int RunMode(const Variant& mode) {
+    return static_cast<int>(std::clamp<std::int64_t>(mode.ToInt(), INT_MIN, INT_MAX));
+}
+
+// Before a run request fills the form: its texts are converted now, so the
+// values the request puts in are shown as the host sent them.
+void ConvertForRequest(TfrmBaseGene& form) {
+    if (form.Converted) return;
+    form.ConvertTexts();
+    if (form.SysCodePage() != "950") return;
+    if (!form.IsDllModule()) form.FormTitle += form.LangText("TfrmBaseGene", "sExeVer", "[您现在运行的是Exe版本!]");
+    // Without a translator (a Western screen) the title stays as it is.
+    if (form.ZbConverter->Translator()) form.FormTitle = form.ZbConverter->GBToBig5(form.FormTitle);
+    form.SetCaption(form.FormTitle + "[" + form.CaptionSuffix + "]");
+}
+
+// What a run request puts into one component, checked before anything is
+// applied. A selection panel takes a range or list rows; any other component
+// takes a value for one published property.
+struct TRequestValue {
+    TComponent* Component = nullptr;
+    const PropInfo* Prop = nullptr;
+    Variant PropValue;
+    std::vector<std::string> Lines;
+    TSelectPanel* Panel = nullptr;
+    bool Range = false;
+    std::string From, To;
+    std::vector<std::vector<std::string>> Rows;
+    // What the apply hooks see: the line the plan codec writes for the value.
+    std::string ValueText;
+};
+
+bool IsDateField(const TfrmBaseGene& form, const std::string& name) {
+    std::string rest = form.DateFields;
+    while (!rest.empty())
+        if (SameText(Trim(CutFirstField(rest, ",")), name)) return true;
+    return false;
+}
+
+bool AllDigits(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A date field shows a "yyyymmdd" date in the user's date format; any other
+// text goes in as it came.
+std::string ShownText(TfrmBaseGene& form, const TComponent& component, const std::string& text) {
+    if (!AllDigits(text) || !IsDateField(form, component.Name())) return text;
+    const double date = YmdToDate(text);
+    return date == 0 ? text : DateToOrderText(form.DateFormat(), form.DateSep(), date);
+}
+
+TRequestValue PropertyValue(TComponent& component, const PropInfo& prop, Variant value, std::string valueText) {
+    TRequestValue r;
+    r.Component = &component;
+    r.Prop = &prop;
+    r.PropValue = std::move(value);
+    r.ValueText = std::move(valueText);
+    return r;
+}
+
+const PropInfo* WritableProp(const TComponent& component, std::string_view name, TypeKind kind) {
+    const PropInfo* p = GetPropInfo(&component, name);
+    return p && p->Kind == kind && p->IsWritable() ? p : nullptr;
+}
+
+// A whole number given as a number or as its text.
+std::optional<int> WholeNumber(const Variant& v) {
+    if (v.Type() == VarType::Integer || v.Type() == VarType::Float) {
+        const double d = v.ToFloat();
+        if (d >= INT_MIN && d <= INT_MAX && d == static_cast<int>(d)) return static_cast<int>(d);
+        return std::nullopt;
+    }
+    int n = 0;
+    if (v.IsText() && TryStrToInt(Trim(v.Text()), n)) return n;
+    return std::nullopt;
+}
+
+// The list the component picks its item from, when it publishes one.
+const TStrings* ItemsOf(const TComponent& component) {
+    const PropInfo* p = GetPropInfo(&component, "Items");
+    if (!p || p->Kind != TypeKind::Class) return nullptr;
+    return dyn_cast<TStrings>(GetObjectProp(component, *p));
+}
+
+std::optional<TRequestValue> ItemIndexValue(TComponent& component, const PropInfo& prop, const Variant& value) {
+    const std::optional<int> index = WholeNumber(value);
+    const TStrings* items = ItemsOf(component);
+    if (!index || *index < -1 || (items && *index >= items->Count())) return std::nullopt;
+    return PropertyValue(component, prop, Variant(*index), std::to_string(*index));
+}
+
+std::optional<TRequestValue> CheckedValue(TComponent& component, const PropInfo& prop, const Variant& value) {
+    if (prop.Names != &BooleanNames) return std::nullopt;
+    bool on = false;
+    if (value.Type() == VarType::Boolean)
+        on = value.ToBool();
+    else if (value.IsText() && (SameText(value.Text(), "Y") || SameText(value.Text(), "N")))
+        on = SameText(value.Text(), "Y");
+    else
+        return std::nullopt;
+    return PropertyValue(component, prop, Variant(on), on ? "True" : "False");
+}
+
+// Texts of a one-dimensional array, each element a text; nullopt otherwise.
+std::optional<std::vector<std::string>> TextsOf(const Variant& v) {
+    if (!IsFlatArray(v)) return std::nullopt;
+    std::vector<std::string> texts;
+    for (const Variant& item : v.Array().Items()) {
+        if (!item.IsText()) return std::nullopt;
+        texts.push_back(item.Text());
+    }
+    return texts;
+}
+
+// Lines as an array of texts, or as one text with line breaks.
+std::optional<TRequestValue> LinesValue(TComponent& component, const PropInfo& prop, const Variant& value) {
+    if (!dyn_cast<TStrings>(GetObjectProp(component, prop))) return std::nullopt;
+    std::optional<std::vector<std::string>> lines;
+    if (value.IsText()) {
+        TStringList split;
+        split.SetText(value.Text());
+        lines.emplace();
+        for (int i = 0; i < split.Count(); ++i) lines->push_back(split.Strings(i));
+    } else {
+        lines = TextsOf(value);
+    }
+    if (!lines) return std::nullopt;
+    std::string joined;
+    for (size_t i = 0; i < lines->size(); ++i) joined += (i ? "\r\n" : "") + (*lines)[i];
+    TRequestValue r = PropertyValue(component, prop, Variant(), joined);
+    r.Lines = std::move(*lines);
+    return r;
+}
+
+std::optional<TRequestValue> TextValue(TfrmBaseGene& form, TComponent& component, const PropInfo& prop,
+                                       const Variant& value) {
+    if (!value.IsText()) return std::nullopt;
+    return PropertyValue(component, prop, Variant(ShownText(form, component, value.Text())), value.Text());
+}
+
+// The plan codec's list text: caption, sub-items after #1, each entry closed by #4.
+std::string ListText(const std::vector<std::vector<std::string>>& rows) {
+    std::string text;
+    for (const auto& row : rows) {
+        for (size_t i = 0; i < row.size(); ++i) text += (i ? kSubItemSep : "") + row[i];
+        text += kEntrySep;
+    }
+    return text;
+}
+
+// The plan codec's line of a panel holding the value.
+std::string PanelLine(const TRequestValue& r) {
+    const std::string value = r.Range ? r.From + kFieldSep + r.To : ListText(r.Rows);
+    switch (r.Panel->Style()) {
+    case TSelectStyle::sp_Range: return "sp_Range" + kFieldSep + value;
+    case TSelectStyle::sp_Discrete: return "sp_Discrete" + kFieldSep + value;
+    case TSelectStyle::sp_UserChoice:
+        return "sp_UserChoice" + kFieldSep + (r.Range ? "True" : "False") + kFieldSep + value;
+    }
+    return value;
+}
+
+// [#4, from, to] for the range, [#5, [caption, sub-items...], ...] for the
+// list; a panel takes what its style offers.
+std::optional<TRequestValue> PanelValue(TfrmBaseGene& form, TSelectPanel& panel, const Variant& value) {
+    const Variant mark = Element(value, 0);
+    if (!mark.IsText() || (mark.Text() != kRangeMark && mark.Text() != kListMark)) return std::nullopt;
+    TRequestValue r;
+    r.Component = r.Panel = &panel;
+    r.Range = mark.Text() == kRangeMark;
+    const TSelectStyle style = panel.Style();
+    if (style != TSelectStyle::sp_UserChoice && r.Range != (style == TSelectStyle::sp_Range)) return std::nullopt;
+    if (r.Range) {
+        const Variant from = Element(value, 1), to = Element(value, 2);
+        if (ElementCount(value) != 3 || !from.IsText() || !to.IsText()) return std::nullopt;
+        r.From = from.Text();
+        r.To = to.Text();
+    } else {
+        for (int i = 1; i < ElementCount(value); ++i) {
+            std::optional<std::vector<std::string>> row = TextsOf(Element(value, i));
+            if (!row || row->empty()) return std::nullopt;
+            r.Rows.push_back(std::move(*row));
+        }
+    }
+    r.ValueText = PanelLine(r);
+    r.From = ShownText(form, panel, r.From);
+    r.To = ShownText(form, panel, r.To);
+    return r;
+}
+
+// How the component takes the value, or nullopt when it cannot take a value
+// of that shape. A memo publishes Text as well as Lines, a combo box Text as
+// well as ItemIndex: the richer property is tried first.
+std::optional<TRequestValue> RequestValue(TfrmBaseGene& form, TComponent& component, const Variant& value) {
+    if (auto* panel = dyn_cast<TSelectPanel>(&component)) return PanelValue(form, *panel, value);
+    if (const PropInfo* p = WritableProp(component, "ItemIndex", TypeKind::Integer))
+        return ItemIndexValue(component, *p, value);
+    if (const PropInfo* p = WritableProp(component, "Checked", TypeKind::Enumeration))
+        return CheckedValue(component, *p, value);
+    if (const PropInfo* p = GetPropInfo(&component, "Lines"); p && p->Kind == TypeKind::Class)
+        return LinesValue(component, *p, value);
+    if (const PropInfo* p = WritableProp(component, "Text", TypeKind::String)) return TextValue(form, component, *p, value);
+    return std::nullopt;
+}
+
+// Values is [caption pairs, values], two arrays with the same bounds; pair i
+// names the component that takes value i. Fills `out` only when every
+// element names a component that takes its value.
+bool CheckRequestValues(TfrmBaseGene& form, const Variant& values, std::vector<TRequestValue>& out) {
+    const Variant pairs = Element(values, 0), given = Element(values, 1);
+    if (!IsFlatArray(pairs) || !IsFlatArray(given) || pairs.Array().Bounds() != given.Array().Bounds()) return false;
+    std::vector<TRequestValue> checked;
+    for (int i = 0; i < ElementCount(pairs); ++i) {
+        const Variant name = Element(Element(pairs, i), 1);
+        TComponent* component = name.IsText() ? form.FindComponent(name.Text()) : nullptr;
+        if (!component) return false;
+        std::optional<TRequestValue> r = RequestValue(form, *component, Element(given, i));
+        if (!r) return false;
+        checked.push_back(std::move(*r));
+    }
+    out = std::move(checked);
+    return true;
+}
+
+void PutIntoPanel(const TRequestValue& r) {
+    TSelectPanel& panel = *r.Panel;
+    if (panel.Style() == TSelectStyle::sp_UserChoice) panel.SetUserChoice(r.Range);
+    if (r.Range) {
+        panel.BeginEdit->SetText(r.From);
+        panel.FinalEdit->SetText(r.To);
+        return;
+    }
+    panel.ListView->ClearRows();
+    for (const auto& row : r.Rows) panel.ListView->AddRow(row);
+}
+
+void PutValue(const TRequestValue& r) {
+    if (r.Panel) return PutIntoPanel(r);
+    TComponent& component = *r.Component;
+    switch (r.Prop->Kind) {
+    case TypeKind::Integer: SetOrdProp(component, *r.Prop, r.PropValue.ToInt()); break;
+    case TypeKind::Enumeration: SetOrdProp(component, *r.Prop, r.PropValue.ToBool() ? 1 : 0); break;
+    case TypeKind::String: SetStrProp(component, *r.Prop, r.PropValue.Text()); break;
+    case TypeKind::Class: {
+        TStrings* lines = dyn_cast<TStrings>(GetObjectProp(component, *r.Prop));
+        lines->BeginUpdate();
+        lines->Clear();
+        for (const std::string& line : r.Lines) lines->Add(line);
+        lines->EndUpdate();
+        break;
+    }
+    default: break;
+    }
+}
+
+}  // namespace
+
+// ---- the job parameter array ---------------------------------------------------
+
+void TfrmBaseGene::SetOptionCount(int jobSlots) {
+    OptionCount = OptionCount <= FrameSlots ? jobSlots + FrameSlots : jobSlots;
+}
+
+bool TfrmBaseGene::CollectParams() {
+    if (EnvCount <= 0 || (OptionCount <= 0 && !AutoSubmit)) {
+        ShowMessageCode("I", "000003", {Variant("")});
+        return false;
+    }
+    Variant env = NullSlots(EnvCount), captions = NullSlots(OptionCount), values = NullSlots(OptionCount);
+    const int jobSlots = OptionCount - FrameSlots;
+    // A collector that fails has shown its own message.
+    if (!GetOptionCaptions(captions, jobSlots) || !SlotsComplete(*this, captions, OptionCount, "sOption", "选择条件文字"))
+        return false;
+    if (!GetOptionValues(values, jobSlots) || !SlotsComplete(*this, values, OptionCount, "sOptionInf", "选择条件信息"))
+        return false;
+    if (!GetEnvValues(env, EnvCount) || !SlotsComplete(*this, env, EnvCount, "sEnvSetting", "环境设置")) return false;
+    Params = VarArrayOf({env, ZbConverter->UIToData(captions), ZbConverter->UIToData(values)});
+    return true;
+}
+
+bool TfrmBaseGene::GetEnvValues(Variant& values, int) {
+    try {
+        values[1] = Variant(UpperCase(ProgramCode));
+        values[2] = Variant(EnvCount);
+        values[3] = Variant(OptionCount);
+        values[4] = Variant(CompanyID);
+        values[5] = Variant(UserID);
+        values[6] = Variant(CompanyDB);
+        values[7] = Variant::Date(Now());
+        values[8] = Variant(ServerClass);
+        values[9] = Variant(UpperCase(ProgramKind));
+        return true;
+    } catch (const std::exception& e) {
+        // An environment array too small for the nine slots: nothing to submit.
+        RecordError(e.what());
+        return false;
+    }
+}
+
+bool TfrmBaseGene::GetOptionCaptions(Variant& captions, int jobSlots) {
+    std::string code;
+    try {
+        CaptionsCollected = true;
+        captions[jobSlots + FrameSlots] = VarArrayOf({Variant(lblToday->Caption()), Variant(edPrintDate->Name())});
+    } catch (const std::exception&) {
+        std::string text;
+        try {
+            GetMessageText("I", "000011", text);
+        } catch (const std::exception&) {
+            // The report goes out without the explaining text.
+        }
+        code = "E;000030;" + text;
+    }
+    ReportMessage(code);
+    return code.empty();
+}
+
+bool TfrmBaseGene::GetOptionValues(Variant& values, int jobSlots) {
+    std::string code;
+    try {
+        values[jobSlots + FrameSlots] = Variant(PrintDateValue(*this));
+    } catch (const std::exception&) {
+        code = "E;000030";
+    }
+    ReportMessage(code);
+    return code.empty();
+}
+
+void TfrmBaseGene::PutDateRange(const std::string& fromText, const std::string& toText, Variant& values, int index) {
+    std::string from = NormalizeDate(fromText), to = NormalizeDate(toText);
+    if (!from.empty() && !to.empty() && CompareText(from, to) > 0) std::swap(from, to);
+    values[index] = VarArrayOf({Variant(kRangeMark), Variant(from), Variant(to)});
+}
+
+void TfrmBaseGene::PutSelectPanel(TSelectPanel* panel, Variant& values, int index) {
+    if (!panel) return;  // the slot stays a gap, which CollectParams reports
+    if (panel->IsRangeActive()) {
+        values[index] = VarArrayOf({Variant(kRangeMark), Variant(panel->BeginEdit->Text()),
+                                    Variant(panel->FinalEdit->Text())});
+        return;
+    }
+    const TListItems* items = panel->Items();
+    Variant list = VarArrayCreate({0, items->Count()});
+    list[0] = Variant(kListMark);
+    for (int i = 0; i < items->Count(); ++i) {
+        const TListItem* item = items->Item(i);
+        std::vector<Variant> entry{Variant(item->Caption())};
+        for (int k = 0; k < item->SubItems()->Count(); ++k) entry.emplace_back(item->SubItems()->Strings(k));
+        list[i + 1] = VarArrayOf(std::move(entry));
+    }
+    values[index] = list;
+}
+
+// ---- run requests -------------------------------------------------------------------
+
+void TfrmBaseGene::ApplyRequest(const Variant& block) {
+    if (ElementCount(block) == 0) return;
+    const int mode = RunMode(Element(block, 0));
+    ShowConfirm = mode == 0 || mode == 1;
+    AutoSubmit = false;
+    ConvertForRequest(*this);
+    bool check = false;
+    const Variant request = Element(block, 1);
+    if (ElementCount(request) > 0) {
+        UseNames = Element(request, 0).ToBool();
+        const Variant values = Element(request, 1);
+        if (ElementCount(values) > 0) check = UseNames ? CheckRequestNames(values) : ApplyRequestValues(values);
+        AutoSubmit = check && mode != 0;
+    }
+    if (mode > 2 && check)
+        RunRequestAction(mode);
+    else if (AutoSubmit)
+        btnOk->Click();
+}
+
+// Every value is checked before any is applied, so a request that fails
+// leaves the form as it was and submits nothing.
+bool TfrmBaseGene::CheckRequestNames(const Variant& values) {
+    std::vector<TRequestValue> checked;
+    bool ok = false;
+    try {
+        ok = CheckRequestValues(*this, values, checked);
+    } catch (const std::exception&) {
+        ok = false;  // a request the form cannot read counts as a failed check
+    }
+    ReportMessage(ok ? "" : "W;000014");
+    if (!ok) return false;
+    for (const TRequestValue& r : checked) {
+        BeforeApplyValue(r.Component, r.ValueText);
+        PutValue(r);
+        AfterApplyValue(r.Component, r.ValueText);
+    }
+    return true;
+}
+
 bool TfrmBaseGene::ApplyRequestValues(const Variant&) { return false; }
-bool TfrmBaseGene::GetEnvValues(Variant&, int) { return false; }
-bool TfrmBaseGene::GetOptionCaptions(Variant&, int) { return false; }
-void TfrmBaseGene::SetOptionCount(int) {}
-void TfrmBaseGene::ApplyRequest(const Variant&) {}
-bool TfrmBaseGene::CheckRequestNames(const Variant&) { return false; }
-void TfrmBaseGene::PutDateRange(const std::string&, const std::string&, Variant&, int) {}
-void TfrmBaseGene::PutSelectPanel(TSelectPanel*, Variant&, int) {}
 
 }  // namespace zb
