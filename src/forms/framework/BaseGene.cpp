@@ -315,9 +315,17 @@ int TfrmBaseGene::DateFormat() { return Messages.DateFormat(); }
 void TfrmBaseGene::DateSep(std::string& sep) { sep = Messages.DateSep(); }
 std::string TfrmBaseGene::DateSep() { return Messages.DateSep(); }
 
-Variant TfrmBaseGene::ForScreen(const Variant& value) const { return Converted ? ZbConverter->ToUI(value) : value; }
-std::string TfrmBaseGene::ForScreen(const std::string& text) const {
-    return Converted ? ZbConverter->ToUI(Variant(text)).ToString() : text;
+// Data from the host or the database, shown on the screen. A value the
+// converter cannot take (a null cell inside a row) is shown as it came
+// rather than lost.
+Variant TfrmBaseGene::ForScreen(const Variant& value) const {
+    if (!Converted) return value;
+    try {
+        return ZbConverter->DataToUI(value);
+    } catch (const std::exception&) {
+        return value;
+    }
 }
+std::string TfrmBaseGene::ForScreen(const std::string& text) const { return ForScreen(Variant(text)).ToString(); }
 
 }  // namespace zb

@@ -94,13 +94,7 @@ void TfrmBaseGene::F2GetData(const std::string& table, const std::string& key, c
         RecordError(e.what());
         return;
     }
-    if (!Converted) return;
-    try {
-        result = ZbConverter->DataToUI(result);
-    } catch (const std::exception&) {
-        // A row with an empty cell cannot be converted as a whole; the pick
-        // is kept as the lookup gave it rather than lost.
-    }
+    result = ForScreen(result);
 }
 
 void TfrmBaseGene::SelectPanelF2(TControl* control, const std::string& table, const std::string& key,
@@ -137,7 +131,7 @@ void TfrmBaseGene::PickPhrase(TControl* control) {
     try {
         phrase = VarToStr(F2Window.Call("GetPhrase", {Variant(UserID), Variant(CompanyDB),
                                                        Variant(static_cast<std::int64_t>(Handle()))}));
-        if (Converted) phrase = ZbConverter->DataToUI(Variant(phrase)).ToString();
+        phrase = ForScreen(phrase);
     } catch (const std::exception& e) {
         // No phrase to offer: the control keeps its text.
         RecordError(e.what());
