@@ -375,5 +375,29 @@ TEST_F(BaseGeneKeys, EscapeClosesAndControlAltVShowsTheModulesProperties) {
     EXPECT_TRUE(watch->Gone());
 }
 
+TEST_F(BaseGeneKeys, MessagesFollowTheFormsSwitches) {
+    // Leaving a half-filled form with Cancel raises no field messages.
+    form->btnCancel->SetFocus();
+    form->ReportMessage("E;000005");
+    form->RecordError("lost");
+    EXPECT_EQ(form->MessageLog(), "");
+
+    edit->SetFocus();
+    form->ReportMessage("W;-000004;7");  // logged, never shown
+    EXPECT_EQ(form->MessageLog(), "W;-000004;7; ");
+    EXPECT_TRUE(HeadlessDialogs().Requests().empty());
+    form->ReportMessage("");
+    EXPECT_EQ(form->MessageLog(), "");
+
+    // While a page change is validated only errors reach the user.
+    form->InPageChange = true;
+    EXPECT_EQ(form->MessageDlg("note", TMsgDlgType::mtInformation, mbOKOnly), 0);
+    EXPECT_TRUE(HeadlessDialogs().Requests().empty());
+    EXPECT_NE(form->MessageDlg("broken", TMsgDlgType::mtError, mbOKOnly), 0);
+    ASSERT_EQ(HeadlessDialogs().Requests().size(), 1u);
+    EXPECT_EQ(HeadlessDialogs().Last().Text, "broken");
+    form->InPageChange = false;
+}
+
 }  // namespace
 }  // namespace zb

@@ -266,7 +266,11 @@ bool TfrmBaseGene::IsDllModule() const {
 // ---- messages ------------------------------------------------------------
 
 void TfrmBaseGene::ReportMessage(const std::string& spec) { Messages.ReportMessage(spec); }
-void TfrmBaseGene::RecordError(const std::string& text) { Messages.RecordError(text); }
+// Like reports, recorded errors wait while the user is leaving with Cancel.
+void TfrmBaseGene::RecordError(const std::string& text) {
+    if (btnCancel && ActiveControl() == btnCancel) return;
+    Messages.RecordError(text);
+}
 void TfrmBaseGene::GetMessageText(const std::string& kind, const std::string& id, std::string& text) {
     text = Messages.GetMessageText(kind, id);
 }
