@@ -4,6 +4,7 @@
 
 #include "controls/SelectPnl.h"
 #include "controls/ZbcEdit.h"
+#include "forms/framework/DisabledGlyph.h"
 #include "platform/core/Published.h"
 #include "platform/core/TypInfo.h"
 #include "platform/os/Paths.h"

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "forms/framework/DisabledGlyph.h"
 #include "lang/CodeConverter.h"
 #include "lang/LanguageController.h"
 #include "platform/ui/Dialogs.h"
