@@ -1,8 +1,14 @@
 #include "forms/framework/ZBForm.h"
 
+#include <vector>
+
+#include "controls/SelectPnl.h"
+#include "controls/ZbcEdit.h"
+#include "forms/framework/DisabledGlyph.h"
 #include "platform/core/Published.h"
 #include "platform/core/TypInfo.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Graphics.h"
 
 namespace zb {
@@ -38,13 +44,13 @@ void TZbForm::FormCreate(TObject*) {
     for (int i = 0; i < ComponentCount(); ++i) PrepareComponent(*Components(i), englishFonts);
 }
 
+// On an English desktop the form's Chinese font may be missing; Tahoma with
+// the GB character set still shows the Chinese texts.
 void TZbForm::PrepareComponent(TComponent& component, bool englishFonts) {
-    if (IsPublishedProp(&component, "ImeName")) SetPropValue(component, "ImeName", Variant(""));
+    if (IsPublishedProp(&component, "ImeName")) SetLangPropValue(component, "ImeName", "");
     if (englishFonts && IsPublishedProp(&component, "Font")) {
-        if (auto* control = dyn_cast<TControl>(&component)) {
-            control->Font()->SetCharset(GB2312_CHARSET);
-            control->Font()->SetName("Tahoma");
-        }
+        SetLangPropValue(component, "Font.Charset", std::to_string(GB2312_CHARSET));
+        SetLangPropValue(component, "Font.Name", "Tahoma");
     }
     GiveDisabledGlyphs(component);
 }
@@ -54,24 +60,30 @@ void TZbForm::FormShow(TObject*) {
 }
 
 void TZbForm::LoadLanguage(TComponent* target, bool withAncestors) {
-    ApplyChain(target, withAncestors, &TForm::StaticClassInfo());
+    ApplyChain(target, withAncestors, TForm::StaticClassInfo());
 }
 
 void TZbForm::LoadOwnLanguage(TComponent* target, bool withAncestors) {
-    ApplyChain(target, withAncestors, &TZbForm::StaticClassInfo());
+    ApplyChain(target, withAncestors, TZbForm::StaticClassInfo());
 }
 
-// The file of each class in turn, outermost first, so a more derived file
-// overrides what an ancestor's set.
-void TZbForm::ApplyChain(TComponent* target, bool withAncestors, const ClassInfo* stopAt) {
-    if (!target) return;
+namespace {
+// Target's class names, outermost first, from below `stopBelow` (and never
+// above the class library's form) down to Target's own class.
+std::vector<std::string> LanguageChain(const TComponent& target, bool withAncestors, const ClassInfo& stopBelow) {
+    if (!withAncestors) return {target.ClassName()};
     std::vector<std::string> names;
-    for (const ClassInfo* c = &target->ClassType(); c; c = c->Parent()) {
-        if (c == stopAt || c == &TForm::StaticClassInfo()) break;
-        names.insert(names.begin(), std::string(c->Name()));
-        if (!withAncestors) break;
+    for (const ClassInfo* c = &target.ClassType(); c; c = c->Parent()) {
+        if (c == &stopBelow || c == &TForm::StaticClassInfo()) break;
+        names.insert(names.begin(), c->Name());
     }
-    for (const std::string& name : names) {
+    return names;
+}
+}  // namespace
+
+void TZbForm::ApplyChain(TComponent* target, bool withAncestors, const ClassInfo& stopBelow) {
+    if (!target) return;
+    for (const std::string& name : LanguageChain(*target, withAncestors, stopBelow)) {
         LangController->SetLangPackageName(name);
         if (!FileExists(LangController->FileName())) continue;
         LangController->SetActive(true);
@@ -107,8 +119,30 @@ std::string TZbForm::LangText(const std::string& section, const std::string& key
     return text;
 }
 
-// SCAFFOLD: replaced by the glyph work.
-void TZbForm::GiveDisabledGlyphs(TComponent&) {}
-void MakeDisabledGlyph(TBitmap&) { throw Exception("MakeDisabledGlyph: not built yet"); }
+namespace {
+// A button whose glyph holds a single image gets [image, disabled image].
+template <class Button>
+void GiveDisabledGlyph(Button* button) {
+    if (!button || button->NumGlyphs() != 1 || button->Glyph()->Empty()) return;
+    MakeDisabledGlyph(*button->Glyph());
+    button->SetNumGlyphs(2);
+}
+}  // namespace
+
+// The first rule that matches the component's class. (The suite's lookup
+// combo with a button would come second; this library carries none.)
+void TZbForm::GiveDisabledGlyphs(TComponent& component) {
+    if (auto* edit = dyn_cast<TZbBtnDBEdit>(&component)) {
+        GiveDisabledGlyph(edit->Button());
+    } else if (auto* speedButton = dyn_cast<TSpeedButton>(&component)) {
+        GiveDisabledGlyph(speedButton);
+    } else if (auto* bitButton = dyn_cast<TBitBtn>(&component)) {
+        GiveDisabledGlyph(bitButton);
+    } else if (auto* panel = dyn_cast<TSelectPanel>(&component)) {
+        GiveDisabledGlyph(panel->BeginButton);
+        GiveDisabledGlyph(panel->FinalButton);
+        GiveDisabledGlyph(panel->ListButton);
+    }
+}
 
 }  // namespace zb

@@ -14,11 +14,6 @@
 
 namespace zb {
 
-class TBitmap;
-
-// Widens a one-image glyph to [image, engraved disabled image] side by side.
-void MakeDisabledGlyph(TBitmap& glyph);
-
 class TZbForm : public TForm {
     ZB_CLASS(TZbForm, TForm)
 
@@ -33,10 +28,11 @@ public:
     bool AutoTranslate = true;   // apply the language files whenever the form is shown
 
     // Applies the language files named after Target's class chain, from the
-    // outermost class below the class library's form down to Target's own;
-    // only Target's own class without ancestors.
+    // outermost class below the class library's form down to Target's own,
+    // each file that exists in turn (so a more derived file wins); without
+    // ancestors only the file of Target's own class.
     virtual void LoadLanguage(TComponent* target, bool withAncestors);
-    // The same without TZbForm's own file.
+    // The same, the chain also stopping below TZbForm.
     virtual void LoadOwnLanguage(TComponent* target, bool withAncestors);
 
     // Published handlers; descendants call them as inherited.
@@ -61,7 +57,7 @@ public:
     static int DataConvMode(const TZbForm& form) { return form.ZbConverter->DBConvertMode; }
 
 private:
-    void ApplyChain(TComponent* target, bool withAncestors, const ClassInfo* stopBelow);
+    void ApplyChain(TComponent* target, bool withAncestors, const ClassInfo& stopBelow);
     void PrepareComponent(TComponent& component, bool englishFonts);
     // Widens the one-image glyphs of the component's buttons with their
     // disabled image.

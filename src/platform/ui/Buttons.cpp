@@ -36,10 +36,24 @@ namespace {
 void CheckNumGlyphs(int n) {
     if (n < 1 || n > 4) throw EInvalidOperation("NumGlyphs must be 1 to 4, not " + std::to_string(n));
 }
+
+// The images a glyph given to a button holds when it is a strip of square
+// images; 0 (keep the button's count) for any other picture. A strip longer
+// than a button shows counts as one picture.
+int SquareImages(const TBitmap& glyph) {
+    if (glyph.Height() <= 0 || glyph.Width() <= 0 || glyph.Width() % glyph.Height() != 0) return 0;
+    const int images = glyph.Width() / glyph.Height();
+    return images > 4 ? 1 : images;
+}
 }  // namespace
 
 TBitBtn::TBitBtn(TComponent* owner) : TButton(owner), glyph_(new TBitmap) {}
 TBitBtn::~TBitBtn() { glyph_->Free(); }
+
+void TBitBtn::SetGlyph(TBitmap* b) {
+    glyph_->Assign(b);
+    if (int images = SquareImages(*glyph_)) numGlyphs_ = images;
+}
 
 void TBitBtn::SetNumGlyphs(TNumGlyphs n) {
     CheckNumGlyphs(n);
@@ -79,6 +93,11 @@ void TBitBtn::Click() {
 
 TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner), glyph_(new TBitmap) { SetBounds(0, 0, 23, 22); }
 TSpeedButton::~TSpeedButton() { glyph_->Free(); }
+
+void TSpeedButton::SetGlyph(TBitmap* b) {
+    glyph_->Assign(b);
+    if (int images = SquareImages(*glyph_)) numGlyphs_ = images;
+}
 
 void TSpeedButton::SetNumGlyphs(TNumGlyphs n) {
     CheckNumGlyphs(n);

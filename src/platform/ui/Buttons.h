@@ -22,7 +22,8 @@ public:
     ~TBitBtn() override;
 
     TBitmap* Glyph() const { return glyph_; }
-    void SetGlyph(TBitmap* b) { glyph_->Assign(b); }
+    // A strip of two to four square images also sets NumGlyphs.
+    void SetGlyph(TBitmap* b);
     // 1..4; other values are refused with EInvalidOperation.
     TNumGlyphs NumGlyphs() const { return numGlyphs_; }
     void SetNumGlyphs(TNumGlyphs n);
@@ -68,7 +69,8 @@ public:
     bool Flat() const { return flat_; }
     void SetFlat(bool on) { flat_ = on; }
     TBitmap* Glyph() const { return glyph_; }
-    void SetGlyph(TBitmap* b) { glyph_->Assign(b); }
+    // A strip of two to four square images also sets NumGlyphs.
+    void SetGlyph(TBitmap* b);
     TNumGlyphs NumGlyphs() const { return numGlyphs_; }
     void SetNumGlyphs(TNumGlyphs n);
     TButtonLayout Layout() const { return layout_; }

@@ -1,11 +1,13 @@
 #include "platform/ui/Graphics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/core/IntConsts.h"
 #include "platform/core/Published.h"
@@ -311,6 +313,52 @@ void TBitmap::SetPixel(int x, int y, TColor color) {
 
 void TBitmap::Fill(TColor color) {
     std::fill(pixels_.begin(), pixels_.end(), ColorToRGB(color));
+    Changed();
+}
+
+namespace {
+// The first and one-past-last pixel of a source `length` pixels long that,
+// placed at `at`, lands inside a destination `size` pixels long. Counted in
+// 64 bits so that a far-off place cannot overflow.
+std::pair<int, int> ClipSpan(int at, int length, int size) {
+    const std::int64_t from = std::max<std::int64_t>(0, -static_cast<std::int64_t>(at));
+    const std::int64_t to = std::min<std::int64_t>(length, static_cast<std::int64_t>(size) - at);
+    return {static_cast<int>(from), static_cast<int>(std::max(from, to))};
+}
+}  // namespace
+
+template <class PixelOp>
+void TBitmap::ForEachPlaced(int x, int y, const TBitmap& source, PixelOp op) {
+    const auto [fromX, toX] = ClipSpan(x, source.width_, width_);
+    const auto [fromY, toY] = ClipSpan(y, source.height_, height_);
+    for (int sy = fromY; sy < toY; ++sy)
+        for (int sx = fromX; sx < toX; ++sx)
+            op(pixels_[static_cast<size_t>(y + sy) * width_ + (x + sx)],
+               source.pixels_[static_cast<size_t>(sy) * source.width_ + sx]);
+}
+
+void TBitmap::Draw(int x, int y, const TBitmap& source) {
+    if (&source == this) {
+        TBitmap copy;
+        copy.Assign(&source);
+        Draw(x, y, copy);
+        return;
+    }
+    ForEachPlaced(x, y, source, [](TColor& to, TColor from) { to = from; });
+    Changed();
+}
+
+void TBitmap::DrawMasked(int x, int y, const TBitmap& mask, TColor brush) {
+    if (&mask == this) {
+        TBitmap copy;
+        copy.Assign(&mask);
+        DrawMasked(x, y, copy, brush);
+        return;
+    }
+    const TColor colour = ColorToRGB(brush);
+    ForEachPlaced(x, y, mask, [colour](TColor& to, TColor m) {
+        if (m == clBlack) to = colour;
+    });
     Changed();
 }
 

@@ -225,6 +225,15 @@ public:
     void SetPixel(int x, int y, TColor color);
     void Fill(TColor color);
 
+    // Copies `source` with its top-left corner at (x, y); what falls outside
+    // this picture is left out.
+    void Draw(int x, int y, const TBitmap& source);
+    // The stencil draw glyphs are engraved with (the raster operation
+    // DSPDxax with a monochrome source): under every black pixel of `mask`,
+    // placed at (x, y), this picture takes `brush`; under the other pixels it
+    // keeps its own colour. Clipped as Draw.
+    void DrawMasked(int x, int y, const TBitmap& mask, TColor brush);
+
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool on) { transparent_ = on; }
     // The bottom-left pixel; clNone for an empty picture.
@@ -243,6 +252,10 @@ public:
 
 private:
     void Changed();
+    // Calls op(destination pixel, source pixel) for every pixel of `source`
+    // placed at (x, y) that lands inside this picture.
+    template <class PixelOp>
+    void ForEachPlaced(int x, int y, const TBitmap& source, PixelOp op);
 
     int width_ = 0;
     int height_ = 0;
