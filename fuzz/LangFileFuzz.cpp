@@ -1,8 +1,11 @@
 // Fuzz target for language files: arbitrary bytes loaded as a .Lng document
-// and applied to a small form of every kind of component a file reaches, then
-// searched for messages; every attribute name doubles as a property path.
+// and applied to a small form of every kind of component a file reaches (the
+// UI model's list view, tree view and combo box among them), then searched
+// for messages; every attribute name doubles as a property path.
 #include "../tests/lang/LangFixtures.h"
 #include "lang/LanguageController.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +36,18 @@ std::unique_ptr<TDataModule, FreeObject> MakeForm() {
     auto* grid = new TTestGrid(form.get());
     grid->SetName("g");
     grid->Columns()->Items.push_back(std::make_unique<TTestColumn>());
+    // The UI model's own lists, which paths reach by index.
+    auto* view = new TListView(form.get());
+    view->SetName("v");
+    view->Columns()->Add()->SetCaption("x");
+    view->Items()->Add()->SubItems()->Add("y");
+    auto* nodes = new TTreeView(form.get());
+    nodes->SetName("n");
+    nodes->Items()->AddChild(nodes->Items()->Add(nullptr, "r"), "c");
+    auto* box = new TComboBox(form.get());
+    box->SetName("b");
+    box->Items()->SetText("a\nb\n");
+    box->SetItemIndex(1);
     return form;
 }
 

@@ -54,8 +54,57 @@ const PropInfo* ItemIndexProp(const TObject& object) {
     return p && p->IsWritable() ? p : nullptr;
 }
 
-void ConvertList(TStrings& list, const std::function<std::string(const std::string&)>& convert) {
+using TextConversion = std::function<std::string(const std::string&)>;
+
+void ConvertList(TStrings& list, const TextConversion& convert) {
     for (int i = 0; i < list.Count(); ++i) list.SetStrings(i, convert(list.Strings(i)));
+}
+
+// Every column's caption, and in every item the cell each column shows: the
+// caption under column 0, sub-item (column - 1) under the others.
+void ConvertListView(TListColumns& columns, TListItems& items, const TextConversion& convert) {
+    for (int col = 0; col < columns.Count(); ++col) {
+        TListColumn* column = columns.Items(col);
+        column->SetCaption(convert(column->Caption()));
+        for (int i = 0; i < items.Count(); ++i) {
+            TListItem* item = items.Item(i);
+            if (col == 0) {
+                item->SetCaption(convert(item->Caption()));
+            } else if (col - 1 < item->SubItems()->Count()) {
+                item->SubItems()->SetStrings(col - 1, convert(item->SubItems()->Strings(col - 1)));
+            }
+        }
+    }
+}
+
+void ConvertTree(TTreeNodes& nodes, const TextConversion& convert) {
+    // Walked in order rather than by index: reaching a node by its index
+    // walks the tree from the start again.
+    for (TTreeNode* node = nodes.GetFirstNode(); node; node = node->GetNext()) node->SetText(convert(node->Text()));
+}
+
+// The selection panel belongs to the controls layer above this one, so it is
+// known by its class name and reached through its published properties, the
+// way language files reach it.
+void ConvertSelectionPanel(TComponent& panel, const TextConversion& convert) {
+    if (!panel.ClassType().InheritsFrom("TSelectPanel")) return;
+    if (TStrings* hints = ObjectProp<TStrings>(panel, "ChildHints", "TStrings")) ConvertList(*hints, convert);
+    // The words are set anew through their setters, which lay the labels out
+    // for the new texts.
+    for (const char* name : {"BeginWords", "FinalWords"}) {
+        const PropInfo* p = Prop(panel, name, TypeKind::Class, "TStrings");
+        auto* words = p && p->IsWritable() ? dynamic_cast<TStrings*>(GetObjectProp(panel, *p)) : nullptr;
+        if (!words) continue;
+        TStringList copy;
+        copy.Assign(words);
+        ConvertList(copy, convert);
+        SetObjectProp(panel, *p, &copy);
+    }
+    if (const PropInfo* p = Prop(panel, "HintWord", TypeKind::String); p && p->IsWritable())
+        SetStrProp(panel, *p, convert(GetStrProp(panel, *p)));
+    auto* columns = ObjectProp<TListColumns>(panel, "Columns", "TListColumns");
+    auto* items = ObjectProp<TListItems>(panel, "Items", "TListItems");
+    if (columns && items) ConvertListView(*columns, *items, convert);
 }
 
 }  // namespace
@@ -97,6 +146,12 @@ void TCodeConverter::RegisterControlConversion(const ClassInfo& classInfo, TCont
     Registry& r = Conversions();
     std::lock_guard lock(r.mutex);
     r.entries.push_back({&classInfo, std::move(conversion)});
+}
+
+void TCodeConverter::UnregisterControlConversion(const ClassInfo& classInfo) {
+    Registry& r = Conversions();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.entries, [&](const Registered& e) { return e.classInfo == &classInfo; });
 }
 
 std::string TCodeConverter::Big5ToGB(const std::string& text) const {
@@ -207,7 +262,7 @@ void TCodeConverter::ConvertForm(TCustomForm* form, bool deep) {
 }
 
 void TCodeConverter::ConvertComponent(TComponent& c, int mode, bool deep) {
-    auto convert = [this, mode](const std::string& s) { return ConvertText(mode, s); };
+    const TextConversion convert = [this, mode](const std::string& s) { return ConvertText(mode, s); };
 
     // Published properties, each only where the component has it.
     for (const char* name : {"Font", "TitleFont"})
@@ -244,22 +299,8 @@ void TCodeConverter::ConvertComponent(TComponent& c, int mode, bool deep) {
 
     // The controls' own texts, only where texts are converted.
     if (mode == 1 || mode == 2) {
-        if (auto* view = dynamic_cast<TListView*>(&c)) {
-            TListColumns* columns = view->Columns();
-            TListItems* items = view->Items();
-            for (int col = 0; col < columns->Count(); ++col) {
-                TListColumn* column = columns->Items(col);
-                column->SetCaption(convert(column->Caption()));
-                for (int i = 0; i < items->Count(); ++i) {
-                    TListItem* item = items->Item(i);
-                    if (col == 0) {
-                        item->SetCaption(convert(item->Caption()));
-                    } else if (col - 1 < item->SubItems()->Count()) {
-                        item->SubItems()->SetStrings(col - 1, convert(item->SubItems()->Strings(col - 1)));
-                    }
-                }
-            }
-        }
+        if (auto* view = dynamic_cast<TListView*>(&c)) ConvertListView(*view->Columns(), *view->Items(), convert);
+        ConvertSelectionPanel(c, convert);
         if (auto* combo = dynamic_cast<TCustomComboBox*>(&c)) {
             if (combo->Style() != TComboBoxStyle::csSimple) combo->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
             if (combo->ItemIndex() < 0 && combo->Items()->Count() > 0) combo->SetItemIndex(0);
@@ -274,11 +315,7 @@ void TCodeConverter::ConvertComponent(TComponent& c, int mode, bool deep) {
         for (const auto& conversion : own) conversion(c, convert);
 
         if (deep) {
-            if (auto* tree = dynamic_cast<TTreeView*>(&c))
-                for (int i = 0; i < tree->Items()->Count(); ++i) {
-                    TTreeNode* node = tree->Items()->Item(i);
-                    node->SetText(convert(node->Text()));
-                }
+            if (auto* tree = dynamic_cast<TTreeView*>(&c)) ConvertTree(*tree->Items(), convert);
             if (auto* grid = dynamic_cast<TStringGrid*>(&c)) {
                 auto* aligned = dynamic_cast<TStringAlignGrid*>(grid);
                 for (int col = 0; col < grid->ColCount(); ++col) {

@@ -86,6 +86,9 @@ public:
     // Registers the conversion of a class's own texts under modes 1 and 2
     // (components of that class and its descendants).
     static void RegisterControlConversion(const ClassInfo& classInfo, TControlConversion conversion);
+    // Drops every conversion registered for exactly that class (a unit that
+    // goes away, a test that is done).
+    static void UnregisterControlConversion(const ClassInfo& classInfo);
 
 private:
     void Setup(const TConverterProfile& profile);

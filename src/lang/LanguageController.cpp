@@ -11,6 +11,7 @@
 #include "platform/core/TextUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/ComCtrls.h"
 
 namespace zb {
 
@@ -42,16 +43,45 @@ TObject* ObjectProp(TObject* object, std::string_view name) {
     return p->GetObject(*object);
 }
 
+// Item `index` of a list of `count`, null outside it (the attribute is then
+// dropped rather than applied to the list's owner).
+template <class Get>
+TObject* ItemWithin(int count, int index, Get get) {
+    return index >= 0 && index < count ? get(index) : nullptr;
+}
+
+// What "<list>_<index>" reaches from `object`: the sub-object, `object`
+// itself for a list of list items (which stands for its own list), null when
+// the index is outside the list, no value when `object` is not indexable.
+// The UI model's list classes are known here; other classes take part
+// through IPathItems.
+std::optional<TObject*> PathItem(TObject* object, const TPathSegment& segment) {
+    if (!object) return std::nullopt;
+    if (auto* items = dynamic_cast<IPathItems*>(object)) return items->PathItem(segment.Name, segment.Index);
+    const int k = segment.Index;
+    // The list view's columns are a collection: any list name reaches its items.
+    if (auto* columns = dyn_cast<TListColumns>(object))
+        return ItemWithin(columns->Count(), k, [&](int i) -> TObject* { return columns->Items(i); });
+    if (dyn_cast<TListItems>(object)) return object;
+    if (auto* view = dyn_cast<TListView>(object)) {
+        if (SameText(segment.Name, "Columns"))
+            return ItemWithin(view->Columns()->Count(), k, [&](int i) -> TObject* { return view->Columns()->Items(i); });
+        return ItemWithin(view->Items()->Count(), k, [&](int i) -> TObject* { return view->Items()->Item(i); });
+    }
+    if (auto* tree = dyn_cast<TTreeView>(object))
+        if (SameText(segment.Name, "Items"))
+            return ItemWithin(tree->Items()->Count(), k, [&](int i) -> TObject* { return tree->Items()->Item(i); });
+    return std::nullopt;
+}
+
 // "Items_k" / "Columns_k" inside a path.
 TObject* IndexedStep(TObject* object, const TPathSegment& segment) {
-    if (auto* items = dynamic_cast<IPathItems*>(object))
-        if (std::optional<TObject*> item = items->PathItem(segment.Name, segment.Index)) return *item;
+    if (std::optional<TObject*> item = PathItem(object, segment)) return *item;
     // Anything else: the list the segment names. When that list is itself
     // indexable (a grid's column collection) the index goes to it, rather than
     // being lost and the rest of the path applied to the whole list.
     TObject* list = ObjectProp(object, segment.Name);
-    if (auto* items = dynamic_cast<IPathItems*>(list))
-        if (std::optional<TObject*> item = items->PathItem(segment.Name, segment.Index)) return *item;
+    if (std::optional<TObject*> item = PathItem(list, segment)) return *item;
     return list;
 }
 
@@ -138,7 +168,8 @@ bool ApplyLangAttribute(TComponent& component, std::string_view path, const std:
         if (s.Index < 0) {
             target = ObjectProp(target, s.Name);
         } else if (!IsListSegment(s.Name)) {
-            last = path.substr(start);
+            // An indexed property inside a path ends it: what follows is not read.
+            last = segment;
             break;
         } else {
             target = IndexedStep(target, s);

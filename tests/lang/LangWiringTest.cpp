@@ -7,6 +7,7 @@
 #include "lang/CodeConverter.h"
 #include "lang/LanguageController.h"
 #include "platform/core/IntConsts.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
@@ -79,6 +80,46 @@ TEST(LangWiring, FileReachesTheUIModelsControls) {
     EXPECT_EQ(form->cbo->Items()->Strings(3), "軟體");
     EXPECT_EQ(form->lbl->Caption(), "標題");
     EXPECT_EQ(form->cbo->ItemIndex(), 1);
+}
+
+// The paths of a file reach the UI model's own lists: list-view columns and
+// items (the columns also as a collection), tree nodes and memo lines.
+TEST(LangWiring, PathsReachListViewsTreesAndLines) {
+    std::unique_ptr<TForm, FreeObject> form(TCustomForm::Create<TForm>(nullptr));
+    auto* view = Make<TListView>(form.get(), form.get(), "lstCondition", 8, 8, 200, 100);
+    for (const char* caption : {"方案名称", "创建时间"}) view->Columns()->Add()->SetCaption(caption);
+    TListItem* item = view->Items()->Add();
+    item->SetCaption("月报");
+    item->SubItems()->Add("20260101");
+    auto* tree = Make<TTreeView>(form.get(), form.get(), "tvPlans", 8, 120, 200, 100);
+    tree->Items()->AddChild(tree->Items()->Add(nullptr, "根"), "叶");
+    auto* memo = Make<TMemo>(form.get(), form.get(), "mmNote", 220, 8, 100, 60);
+
+    TLangReader reader([] {
+        XmlDocument d;
+        EXPECT_TRUE(d.LoadXML(R"(<f>
+  <lstCondition Columns_1.Caption="Created" Columns.Items_0.Caption="Plan" Columns_0.Width="120"
+                Items_0.Caption="Monthly" Items_0.SubItems_0="x" Items_3.Caption="beyond" Columns_2.Caption="beyond"
+                Items.Items_0.Caption="list items stand for their list"/>
+  <tvPlans Items_1.Text="Leaf" Items_2.Text="beyond" Columns_0.Text="no columns"/>
+  <mmNote Lines_1.Ignored="second" Lines_0="first"/>
+</f>)"));
+        return d;
+    }());
+    reader.ReadComponent(form.get());
+
+    EXPECT_EQ(view->Columns()->Items(0)->Caption(), "Plan");
+    EXPECT_EQ(view->Columns()->Items(0)->Width(), 120);
+    EXPECT_EQ(view->Columns()->Items(1)->Caption(), "Created");
+    EXPECT_EQ(view->Columns()->Count(), 2);
+    EXPECT_EQ(item->Caption(), "Monthly");
+    EXPECT_EQ(item->SubItems()->Strings(0), "20260101");  // not a list segment: no line of a sub-list
+    EXPECT_EQ(view->Items()->Count(), 1);
+    EXPECT_EQ(tree->Items()->Item(0)->Text(), "根");
+    EXPECT_EQ(tree->Items()->Item(1)->Text(), "Leaf");
+    EXPECT_EQ(tree->Items()->Count(), 2);
+    // An indexed property within a path ends it; what follows is not read.
+    EXPECT_EQ(memo->Lines()->ToVector(), (std::vector<std::string>{"first", "second"}));
 }
 
 TEST(LangWiring, ColourNamesAreOneTable) {
