@@ -130,9 +130,22 @@ void FillDatabase(const std::string& connectionString) {
     conn.CommitTrans();
 }
 
+// The framework's own texts for a Traditional-Chinese or English desktop.
+void CopyLanguageFiles(const fs::path& from, const fs::path& to) {
+    for (const char* language : {"CHS", "CHT", "ENG"}) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(from / language, ec)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".Lng") continue;
+            fs::copy_file(entry.path(), to / language / entry.path().filename(), fs::copy_options::overwrite_existing,
+                          ec);
+            if (ec) throw Exception("cannot copy " + entry.path().string() + ": " + ec.message());
+        }
+    }
+}
+
 }  // namespace
 
-void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder) {
+void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder, const std::string& languageFolder) {
     std::error_code ec;
     fs::path home = fs::absolute(homeText, ec);
     if (ec) throw Exception("cannot use the folder " + homeText);
@@ -146,6 +159,7 @@ void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder
         if (ec) throw Exception("cannot create " + p.string() + ": " + ec.message());
     }
     fs::path libs = fs::absolute(libraryFolder, ec);
+    if (!languageFolder.empty()) CopyLanguageFiles(languageFolder, client / "MultiLanguage");
     WriteFile(home / "registry.ini",
               "[HKEY_LOCAL_MACHINE\\Software\\ZEB\\Orkel]\n"
               "ClientPath=" + client.string() + "/\n"

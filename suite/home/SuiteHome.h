@@ -22,9 +22,11 @@ namespace zb::suite {
 
 // `libraryFolder`: where ReportCounterS.so and the other suite libraries
 // are, for the ProgID registrations, and the job library VTAJ52S.so for the
-// store. Throws zb::Exception (with a reason a person can act on) when the
+// store. `languageFolder`: the framework's language files (CHS/, CHT/, ENG/
+// holding .Lng files), copied into the client's language folder; empty for
+// none. Throws zb::Exception (with a reason a person can act on) when the
 // folder holds a suite database already or a part cannot be written.
-void MakeSuiteHome(const std::string& home, const std::string& libraryFolder);
+void MakeSuiteHome(const std::string& home, const std::string& libraryFolder, const std::string& languageFolder = "");
 
 // The message codes the plug-in uses, with their texts ("%s" for arguments).
 struct MessageText {

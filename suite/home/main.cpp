@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vtaj52-suite-home [--libs FOLDER] <folder>\n"
+    "usage: vtaj52-suite-home [--libs FOLDER] [--languages FOLDER] <folder>\n"
     "\n"
     "Makes a suite home in <folder>: the registry file registry.ini (point\n"
     "ZB_REGISTRY at it, or source env.sh), the client and server profiles, the\n"
@@ -24,6 +24,9 @@ constexpr const char* kUsage =
     "options:\n"
     "  --libs FOLDER  where the suite libraries (ReportCounterS.so, VTAJ52S.so) are; default:\n"
     "                 ../lib beside this program when it exists, else its own folder\n"
+    "  --languages FOLDER\n"
+    "                 the framework's language files (CHS/, CHT/, ENG/) for the client's language\n"
+    "                 folder; default: ../MultiLanguage beside this program when it exists\n"
     "  --help         this text\n";
 
 std::string DefaultLibraryFolder() {
@@ -35,6 +38,14 @@ std::string DefaultLibraryFolder() {
     return bin.string();
 }
 
+std::string DefaultLanguageFolder() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    std::filesystem::path folder = std::filesystem::path(std::string(buf, n)).parent_path().parent_path() / "MultiLanguage";
+    return std::filesystem::is_directory(folder) ? folder.string() : std::string();
+}
+
 int Fail(const std::string& line) {
     std::cerr << "vtaj52-suite-home: " << line << '\n';
     return 1;
@@ -43,7 +54,7 @@ int Fail(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder, libs;
+    std::string folder, libs, languages = DefaultLanguageFolder();
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -52,6 +63,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--libs") {
             if (i + 1 >= argc) return Fail("--libs needs a folder");
             libs = argv[++i];
+        } else if (arg == "--languages") {
+            if (i + 1 >= argc) return Fail("--languages needs a folder");
+            languages = argv[++i];
         } else if (!arg.empty() && arg[0] == '-') {
             return Fail("unknown option \"" + arg + "\" (try --help)");
         } else if (folder.empty()) {
@@ -62,7 +76,7 @@ int main(int argc, char** argv) {
     }
     if (folder.empty()) return Fail("give the folder to make the suite home in (try --help)");
     try {
-        zb::suite::MakeSuiteHome(folder, libs.empty() ? DefaultLibraryFolder() : libs);
+        zb::suite::MakeSuiteHome(folder, libs.empty() ? DefaultLibraryFolder() : libs, languages);
     } catch (const std::exception& e) {
         std::string why = e.what();
         for (char& c : why)

@@ -359,6 +359,9 @@ TEST(SuiteHomeTest, MakesAHomeTheSuiteRunsIn) {
     EXPECT_EQ(serverIni.WorkDLLPaths[0], home + "/server/S_PKG/");
     for (const char* folder : {"client/MultiLanguage/CHS", "client/Log", "server/Log", "server/S_PKG"})
         EXPECT_TRUE(std::filesystem::is_directory(home + "/" + folder)) << folder;
+    // The framework's texts for a Traditional-Chinese and an English desktop.
+    for (const char* file : {"client/MultiLanguage/CHT/TfrmBaseGene.Lng", "client/MultiLanguage/ENG/TfrmBaseGene.Lng"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(home + "/" + file)) << file;
 
     TZbADOConnection conn;
     conn.SetConnectionString(SqliteConnectionString(home + "/server/suite.db"));
