@@ -21,6 +21,7 @@ TEST(BaseGeneResource, BuildsTheGeneralFormWithItsPagesAndButtons) {
     EXPECT_TRUE(form->btnCancel->Cancel());
     EXPECT_EQ(form->FindComponent("btnOk"), form->btnOk);
     EXPECT_EQ(form->LastFocused, form);
+    EXPECT_EQ(form->ActiveControl(), form->pgOption);
     EXPECT_TRUE(form->OnDateFieldEnter());
     form->Free();
 }

@@ -109,6 +109,7 @@ void TfrmBaseGene::BuildResource() {
     tsOption2->SetCaption("系统选项");
     tsOption2->OnShow = Handler<&TfrmBaseGene::tsOption2Show>(this);
     pgOption->SetActivePage(tsOption1);
+    SetActiveControl(pgOption);
 
     edPrintDate = Make<TMaskEdit>(this, tsOption2, "edPrintDate");
     edPrintDate->SetBounds(60, 8, 85, edPrintDate->Height());
