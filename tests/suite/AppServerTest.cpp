@@ -1,11 +1,8 @@
 // The application server across process boundaries: the daemon serving a
 // client in this process, and the same object made here by its ProgID, both
 // storing into one suite database.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
+
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/TestSupport.h"
+#include "support/TempSuiteHome.h"
 #include "env/OrkelINI.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
@@ -23,88 +20,12 @@
 #include "platform/remote/ComObj.h"
 #include "platform/remote/SocketConnection.h"
 
-extern char** environ;
-
 namespace zb {
 namespace {
 
 constexpr const char* kProgID = "ReportCounterS.dmReportCounter";
 
 std::string AppServerProgram() { return (test::BuildBinDir() / "vtaj52-appserver").string(); }
-
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs a program to its end and collects both outputs.
-RunResult RunProgram(const std::vector<std::string>& args) {
-    int outPipe[2], errPipe[2];
-    EXPECT_EQ(pipe(outPipe), 0);
-    EXPECT_EQ(pipe(errPipe), 0);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&fa, errPipe[1], 2);
-    posix_spawn_file_actions_addclose(&fa, outPipe[0]);
-    posix_spawn_file_actions_addclose(&fa, errPipe[0]);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    RunResult r;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) return r;
-    posix_spawn_file_actions_destroy(&fa);
-    close(outPipe[1]);
-    close(errPipe[1]);
-    // Small outputs: read the error side after the output side is done.
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(outPipe[0], buf, sizeof buf)) > 0) r.out.append(buf, n);
-    while ((n = read(errPipe[0], buf, sizeof buf)) > 0) r.err.append(buf, n);
-    close(outPipe[0]);
-    close(errPipe[0]);
-    waitpid(pid, &r.status, 0);
-    return r;
-}
-
-// The daemon on a free loopback port, stopped when the test ends.
-class Daemon {
-public:
-    explicit Daemon(const std::string& dbFile) {
-        int outPipe[2];
-        EXPECT_EQ(pipe(outPipe), 0);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
-        posix_spawn_file_actions_addclose(&fa, outPipe[0]);
-        std::vector<std::string> args = {AppServerProgram(), "--port", "0", "--database", dbFile};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&fa);
-        close(outPipe[1]);
-        std::string line;
-        char c;
-        while (read(outPipe[0], &c, 1) == 1 && c != '\n') line += c;
-        close(outPipe[0]);
-        auto colon = line.rfind(':');
-        if (line.rfind("listening on ", 0) == 0 && colon != std::string::npos) port_ = std::stoi(line.substr(colon + 1));
-    }
-    ~Daemon() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-    int Port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
 
 // A job parameter array as the option form builds it: environment 1..12,
 // captions and values 1..3, and a schedule record behind them.
@@ -146,7 +67,7 @@ protected:
         return CreateOleObject(kProgID);
     }
     std::string List() {
-        RunResult r = RunProgram({AppServerProgram(), "list", "--database", db_});
+        test::ProgramRun r = test::RunProgram({AppServerProgram(), "list", "--database", db_});
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     }
@@ -168,7 +89,7 @@ TEST_F(AppServerTest, RequestOverTheSocketAndInProcessAreStoredAlike) {
     Variant params = SampleParams("管理员");
     std::string remoteAnswer;
     {
-        Daemon daemon(db_);
+        test::AppServerDaemon daemon(db_);
         ASSERT_GT(daemon.Port(), 0) << "the daemon did not say where it listens";
         TSocketConnection conn;
         conn.SetAddress("127.0.0.1");
@@ -301,7 +222,7 @@ TEST_F(AppServerTest, RightsComeFromTheUsersRowOrTheDefaultRow) {
 }
 
 TEST_F(AppServerTest, DaemonCommandLine) {
-    RunResult help = RunProgram({AppServerProgram(), "--help"});
+    test::ProgramRun help = test::RunProgram({AppServerProgram(), "--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* opt : {"--address", "--allow-remote", "--port", "--database", "--connect", "--idle-timeout", "list"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
@@ -321,7 +242,7 @@ TEST_F(AppServerTest, DaemonCommandLine) {
     for (const auto& c : cases) {
         std::vector<std::string> args = {AppServerProgram()};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        RunResult r = RunProgram(args);
+        test::ProgramRun r = test::RunProgram(args);
         EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) != 0) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
@@ -335,14 +256,14 @@ TEST(SuiteHomeTest, MakesAHomeTheSuiteRunsIn) {
     test::TempDir dir;
     std::string home = (dir.Path() / "home").string();
     std::string program = (test::BuildBinDir() / "vtaj52-suite-home").string();
-    RunResult made = RunProgram({program, home});
+    test::ProgramRun made = test::RunProgram({program, home});
     ASSERT_EQ(made.status, 0) << made.err;
-    RunResult again = RunProgram({program, home});
+    test::ProgramRun again = test::RunProgram({program, home});
     EXPECT_NE(again.status, 0);
     EXPECT_NE(again.err.find("exists already"), std::string::npos) << again.err;
     EXPECT_EQ(Count(again.err, "\n"), 1);
-    EXPECT_NE(RunProgram({program}).status, 0);
-    EXPECT_NE(RunProgram({program, "--nonsense", home}).status, 0);
+    EXPECT_NE(test::RunProgram({program}).status, 0);
+    EXPECT_NE(test::RunProgram({program, "--nonsense", home}).status, 0);
 
     test::EnvGuard registry("ZB_REGISTRY", home + "/registry.ini");
     test::EnvGuard noDb("ZB_SUITE_DB", std::nullopt);

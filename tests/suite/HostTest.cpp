@@ -1,10 +1,8 @@
 // The client shell from outside: its command line, the job it cannot open
 // yet, and its automation object and service objects made by ProgID in a
 // suite home.
-#include <fcntl.h>
-#include <spawn.h>
+
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,38 +14,12 @@
 #include "platform/core/Exceptions.h"
 #include "platform/data/ZbADO.h"
 #include "platform/remote/ComObj.h"
-#include "support/TestSupport.h"
-
-extern char** environ;
+#include "support/TempSuiteHome.h"
 
 namespace zb {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-Outcome Start(const std::vector<std::string>& args) {
-    test::TempDir capture;
-    std::string outFile = (capture.Path() / "out").string(), errFile = (capture.Path() / "err").string();
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    Outcome o;
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) waitpid(pid, &o.status, 0);
-    posix_spawn_file_actions_destroy(&fa);
-    o.out = test::ReadFile(outFile);
-    o.err = test::ReadFile(errFile);
-    return o;
-}
-
-bool FailedWithOneLine(const Outcome& o, const std::string& says) {
+bool FailedWithOneLine(const test::ProgramRun& o, const std::string& says) {
     return WIFEXITED(o.status) && WEXITSTATUS(o.status) != 0 && o.err.find(says) != std::string::npos &&
            o.err.find('\n') == o.err.size() - 1;
 }
@@ -56,7 +28,7 @@ class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (FindSqliteOdbcDriver().empty()) GTEST_SKIP() << "no SQLite ODBC driver";
-        Outcome made = Start({(test::BuildBinDir() / "vtaj52-suite-home").string(), home_});
+        test::ProgramRun made = test::RunProgram({(test::BuildBinDir() / "vtaj52-suite-home").string(), home_});
         ASSERT_EQ(made.status, 0) << made.err;
     }
     std::string Host() const { return (test::BuildBinDir() / "vtaj52-host").string(); }
@@ -76,24 +48,24 @@ protected:
 };
 
 TEST_F(HostTest, CommandLine) {
-    Outcome help = Start({Host(), "--help"});
+    test::ProgramRun help = test::RunProgram({Host(), "--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* opt : {"--plugin", "--user", "--company", "--company-db", "--set", "--run-mode", "--modeless",
                             "--click", "--input-day", "--database"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
-    EXPECT_TRUE(FailedWithOneLine(Start({Host(), "--bogus"}), "unknown option"));
-    EXPECT_TRUE(FailedWithOneLine(Start({Host(), "--set", "novalue"}), "--set needs NAME=VALUE"));
-    EXPECT_TRUE(FailedWithOneLine(Start({Host(), "--run-mode", "x"}), "--run-mode"));
+    EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--bogus"}), "unknown option"));
+    EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--set", "novalue"}), "--set needs NAME=VALUE"));
+    EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--run-mode", "x"}), "--run-mode"));
     for (const char* day : {"20260230", "2026-03-01", "later"})
-        EXPECT_TRUE(FailedWithOneLine(Start({Host(), "--input-day", day}), "--input-day needs a day")) << day;
-    EXPECT_TRUE(FailedWithOneLine(Start({Host(), "--plugin", "/nonexistent/VTAJ52C.so"}), "cannot load the plug-in"));
-    EXPECT_TRUE(FailedWithOneLine(Start({Host(), "--database", "/nonexistent/dir/x.db"}), "cannot open the suite database"));
+        EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--input-day", day}), "--input-day needs a day")) << day;
+    EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--plugin", "/nonexistent/VTAJ52C.so"}), "cannot load the plug-in"));
+    EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--database", "/nonexistent/dir/x.db"}), "cannot open the suite database"));
 }
 
 // Until the customs job form exists the plug-in refuses to open the job: the
 // shell must say so in one line and fail, not crash or claim success.
 TEST_F(HostTest, JobThePlugInCannotOpenIsOneClearLine) {
-    Outcome o = Start({Host(), "--set", "chk02a=Y"});
+    test::ProgramRun o = test::RunProgram({Host(), "--set", "chk02a=Y"});
     EXPECT_TRUE(FailedWithOneLine(o, "\"frmBaseBatchClass\"")) << o.err;
     EXPECT_EQ(o.out.find("ResultCode"), std::string::npos);
 }
