@@ -5,10 +5,13 @@
 
 #include <memory>
 
+#include "controls/ExtPage.h"
+#include "controls/F2Button.h"
 #include "controls/SelectPnl.h"
 #include "forms/framework/BaseGene.h"
 #include "platform/remote/AutoObject.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/TestSupport.h"
 
@@ -24,6 +27,12 @@ public:
     }
     TSelectPanel* sp;
     TEdit* edOther;
+    std::vector<TControl*> f2Targets;  // what F2 and quick-pick requests named
+
+    void F2KeyPressed(Word key, TControl* control) override {
+        inherited::F2KeyPressed(key, control);
+        f2Targets.push_back(control);
+    }
 };
 ZB_PUBLISHED(TfrmPickProbe){};
 
@@ -248,6 +257,26 @@ TEST_F(BaseGeneQuickPickTest, OnlyASelectionPanelsControlsArePicked) {
     // The panel's other children take no pick either.
     form->SelectPanelF2(form->sp->ChoiceBox, "CUSTA", "01", Variant(), "", false);
     EXPECT_TRUE(queries.empty());
+}
+
+// A quick-pick button asks the form like F2 does, for the edit or list it
+// belongs to, also when that control is a selection panel's own.
+TEST_F(BaseGeneQuickPickTest, QuickPickButtonsAskTheFormForTheirControl) {
+    form->Show();
+    form->sp->BeginButton->Click();
+    form->sp->ListButton->Click();
+    form->pgOption->SetActivePage(form->tsOption2);  // the print date can take the focus there
+    form->btnPrintDate->Click();
+    const std::vector<TControl*> expected = {form->sp->BeginEdit, form->sp->ListView, form->edPrintDate};
+    EXPECT_EQ(form->f2Targets, expected);
+
+    // A control of another form, or no control, is not taken from the message.
+    form->f2Targets.clear();
+    auto* other = TCustomForm::Create<TfrmPickProbe>(nullptr);
+    SendMessage(form->Handle(), WM_QUICKPICK, 0, ControlParam(other->edOther));
+    SendMessage(form->Handle(), WM_QUICKPICK, 0, 0);
+    EXPECT_TRUE(form->f2Targets.empty());
+    other->Free();
 }
 
 TEST_F(BaseGeneQuickPickTest, StoredPhrases) {
