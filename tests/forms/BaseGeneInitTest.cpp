@@ -24,10 +24,22 @@ class TfrmGeneTest : public TfrmBaseGene {
     ZB_CLASS(TfrmGeneTest, TfrmBaseGene)
 
 public:
-    explicit TfrmGeneTest(TComponent* owner) : TfrmBaseGene(owner) { SetName("frmVTAJ52"); }
+    explicit TfrmGeneTest(TComponent* owner) : TfrmBaseGene(owner) {
+        SetName("frmVTAJ52");
+        edDate = new TEdit(this);
+        edDate->SetName("edDate");
+        edDate->SetParent(tsOption1);
+        edDate->OnExit = [this](TObject*) { ++ownExits; };
+    }
+    void InitJobSettings() override {
+        TfrmBaseGene::InitJobSettings();
+        SetDateFields("edDate");
+    }
     void ConfigureConnection(TSocketConnection& connection) override {
         connection.SetServerName("ReportCounterS.dmReportCounter");
     }
+    TEdit* edDate;
+    int ownExits = 0;  // calls of the date field's own exit handler
 };
 ZB_PUBLISHED(TfrmGeneTest){};
 
@@ -109,6 +121,19 @@ TEST_F(BaseGeneInit, FiveElementLoginInitialisesAgainstTheInProcessServer) {
     EXPECT_FALSE(form->LoadParams(VarArrayOf({Variant("u2"), Variant("C2"), Variant("DB2"), Variant(0), Variant(1)})));
     EXPECT_EQ(form->UserID, "admin");
     EXPECT_EQ(form->CompanyID, "DEMO");
+}
+
+// A login without a company leaves CompanyID empty; a second one is refused
+// all the same, so a date field keeps its own handler and the first user stays.
+TEST_F(BaseGeneInit, ALoginWithoutACompanyIsStillTakenOnce) {
+    TfrmGeneTest* form = NewForm();
+    form->LoadParams(VarArrayOf({Variant("admin"), Variant(""), Variant("DEMODB"), Variant(0), Variant(1)}));
+    ASSERT_EQ(form->CompanyID, "");
+    EXPECT_FALSE(form->LoadParams(Login(5)));
+    EXPECT_EQ(form->UserID, "admin");
+    EXPECT_EQ(form->CompanyID, "");
+    form->edDate->OnExit(form->edDate);
+    EXPECT_EQ(form->ownExits, 1);
 }
 
 TEST_F(BaseGeneInit, ShortLoginReportsAndTheFormClosesItself) {

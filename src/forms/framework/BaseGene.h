@@ -297,6 +297,7 @@ private:
     void RerouteButtons();
     void RestoreButtons();
 
+    bool loginTaken_ = false;  // LoadParams has run
     TNotifyEvent onDateFieldEnter_;
     TNotifyEvent onDateFieldExit_;
     TNotifyEvent onRequiredExit_;

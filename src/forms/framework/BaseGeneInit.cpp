@@ -32,7 +32,11 @@ bool FlagSet(const std::string& flags, std::size_t n) { return flags.size() >= n
 }  // namespace
 
 bool TfrmBaseGene::LoadParams(const Variant& login) {
-    if (!CompanyID.empty()) return false;  // initialised once per form
+    // Initialised once per form. The company alone cannot tell: a login
+    // without one would start a second round that drops the hook lists and
+    // with them the controls' own handlers.
+    if (loginTaken_ || !CompanyID.empty()) return false;
+    loginTaken_ = true;
     try {
         ResetForLogin();
         const int high = VarArrayHighBound(login, 1);
