@@ -139,6 +139,7 @@ TEST_F(BaseGeneChecks, DisplayedDatesBecomeYmdTexts) {
         {"1", "/", "    /  /  ", ""},            // the empty picture
         {"1", "/", "", ""},
         {"9", "/", "2004/02/09", ""},
+        {"4", "/", "2147483647/01/01", "21474855580101"},  // an era year past any date: no wrap round
     };
     Open();
     for (const Case& c : cases) {

@@ -268,17 +268,20 @@ std::string TfrmBaseGene::NormalizeDate(const std::string& text) {
     const int f2 = FieldNumber(CutFirstField(rest, sep));
     const int f3 = FieldNumber(rest);
     if (f1 < 0 || f2 < 0 || f3 < 0) return typed;
-    int year = 0, month = 0, day = 0;
+    // The era year is counted on in a wider type: a typed year near the
+    // largest number must give a text the date check rejects, not wrap round.
+    long long year = 0;
+    int month = 0, day = 0;
     switch (DateFormat()) {
     case 1: year = f1, month = f2, day = f3; break;
     case 2: year = f3, month = f1, day = f2; break;
     case 3: year = f3, month = f2, day = f1; break;
     case 4:
-    case 5: year = f1 + 1911, month = f2, day = f3; break;
+    case 5: year = f1 + 1911LL, month = f2, day = f3; break;
     default: return {};
     }
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%d%.2d%.2d", year, month, day);
+    std::snprintf(buf, sizeof buf, "%lld%.2d%.2d", year, month, day);
     return buf;
 }
 
