@@ -577,10 +577,41 @@ TEST_F(BaseGeneParamsTest, PanelsAndListsFromARequestReplaceWhatWasThere) {
 TEST_F(BaseGeneParamsTest, ADateFieldIsNamedWholeNotAsPartOfAnotherName) {
     SetDateSettings("1", "/");
     form->DateFields = "edPrintDate,edCustDate";
-    form->ApplyRequest(Request(Variant(0), {{"edCust", Variant("20040229")}, {"edPrintDate", Variant("20041301")}}));
-    EXPECT_EQ(form->edCust->Text(), "20040229");
-    // Not a date: left for the date check to reject.
-    EXPECT_EQ(form->edPrintDate->Text(), "20041301");
+    form->ApplyRequest(Request(Variant(0), {{"edCust", Variant("2004-13")}, {"edPrintDate", Variant("20040229")}}));
+    EXPECT_EQ(form->MessageLog(), "");
+    EXPECT_EQ(form->edCust->Text(), "2004-13");
+    EXPECT_EQ(form->edPrintDate->Text(), "2004/02/29");
+}
+
+// What the user could not leave in a date field, a request cannot submit.
+TEST_F(BaseGeneParamsTest, ADateFieldTakesOnlyARealDate) {
+    struct Case {
+        const char* name;
+        const char* component;
+        Variant value;
+        bool taken;
+    } cases[] = {
+        {"yyyymmdd", "edPrintDate", Variant("20040229"), true},
+        {"the user's format", "edPrintDate", Variant("2004/02/29"), true},
+        {"no date", "edPrintDate", Variant(""), true},
+        {"the empty picture", "edPrintDate", Variant("    /  /  "), true},
+        {"a range with one side open", "spDate", Texts({kRange, "20040201", ""}), true},
+        {"month 13", "edPrintDate", Variant("20041301"), false},
+        {"30 February", "edPrintDate", Variant("2004/02/30"), false},
+        {"no date at all", "edPrintDate", Variant("soon"), false},
+        {"half typed", "edPrintDate", Variant("2004/"), false},
+        {"a range ending in no date", "spDate", Texts({kRange, "20040201", "2004/13/01"}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        SetDateSettings("1", "/");
+        form->DateFields = "spDate,edPrintDate";
+        form->ApplyRequest(Request(Variant(1), {{c.component, c.value}}));
+        EXPECT_EQ(form->okClicks, c.taken ? 1 : 0);
+        EXPECT_EQ(form->MessageLog(), c.taken ? "" : "W;000014; ");
+        if (!c.taken) EXPECT_EQ(form->edPrintDate->Text(), "");
+    }
 }
 
 TEST_F(BaseGeneParamsTest, RequestValuesAreNotConvertedWithTheFormsTexts) {

@@ -139,6 +139,15 @@ std::string ShownText(TfrmBaseGene& form, const TComponent& component, const std
     return date == 0 ? text : DateToOrderText(form.DateFormat(), form.DateSep(), date);
 }
 
+// A date field takes nothing but a real date: none, "yyyymmdd", or a date in
+// the user's format. The user cannot leave the field holding anything else,
+// and a request that submits without the user must not get further.
+bool FitsField(TfrmBaseGene& form, const TComponent& component, const std::string& text) {
+    if (!IsDateField(form, component.Name())) return true;
+    const std::string ymd = form.NormalizeDate(text);
+    return ymd.empty() || (ymd.size() == 8 && IsValidYmd(ymd));
+}
+
 TRequestValue PropertyValue(TComponent& component, const PropInfo& prop, Variant value, std::string valueText) {
     TRequestValue r;
     r.Component = &component;
@@ -224,7 +233,7 @@ std::optional<TRequestValue> LinesValue(TComponent& component, const PropInfo& p
 
 std::optional<TRequestValue> TextValue(TfrmBaseGene& form, TComponent& component, const PropInfo& prop,
                                        const Variant& value) {
-    if (!value.IsText()) return std::nullopt;
+    if (!value.IsText() || !FitsField(form, component, value.Text())) return std::nullopt;
     return PropertyValue(component, prop, Variant(ShownText(form, component, value.Text())), value.Text());
 }
 
@@ -263,6 +272,7 @@ std::optional<TRequestValue> PanelValue(TfrmBaseGene& form, TSelectPanel& panel,
     if (r.Range) {
         const Variant from = Element(value, 1), to = Element(value, 2);
         if (ElementCount(value) != 3 || !from.IsText() || !to.IsText()) return std::nullopt;
+        if (!FitsField(form, panel, from.Text()) || !FitsField(form, panel, to.Text())) return std::nullopt;
         r.From = from.Text();
         r.To = to.Text();
     } else {
