@@ -195,8 +195,10 @@ void TfrmBaseGene::FormCreate(TObject* sender) {
     DateConditions->Clear();
 }
 
-// The plan list's data set keeps its own field texts; there is no other
-// client data set on the general form.
+// The field labels and texts of the client data sets a form owns would be
+// converted for the screen here. No form owns one: the platform's data sets
+// are no components, and the plan list's data set comes with the condition
+// plans. Until then there is nothing to prepare.
 void TfrmBaseGene::PrepareDataSets() {}
 
 void TfrmBaseGene::FormShow(TObject* sender) {

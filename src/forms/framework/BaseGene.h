@@ -14,8 +14,10 @@
 // and stops when it returns false.
 //
 // The implementation is split by concern:
-//   BaseGene.cpp           resource, creation, initialisation, host and
-//                          server, system information, closing
+//   BaseGene.cpp           resource, creation, messages, system
+//                          information, showing and closing
+//   BaseGeneInit.cpp       login array, host services, job settings,
+//                          program master, application server, user rights
 //   BaseGeneKeys.cpp       keyboard, pages, system page, help
 //   BaseGeneChecks.cpp     date fields and required fields
 //   BaseGeneQuickPick.cpp  F2 queries into edits and selection panels
