@@ -610,7 +610,9 @@ TEST_F(BaseGeneParamsTest, ADateFieldTakesOnlyARealDate) {
         form->ApplyRequest(Request(Variant(1), {{c.component, c.value}}));
         EXPECT_EQ(form->okClicks, c.taken ? 1 : 0);
         EXPECT_EQ(form->MessageLog(), c.taken ? "" : "W;000014; ");
-        if (!c.taken) EXPECT_EQ(form->edPrintDate->Text(), "");
+        if (!c.taken) {
+            EXPECT_EQ(form->edPrintDate->Text(), "");
+        }
     }
 }
 
