@@ -236,6 +236,8 @@ TEST_F(AppServerTest, DaemonCommandLine) {
         {{"--port", "70000"}, "--port"},
         {{"--port"}, "--port"},
         {{"--address", "0.0.0.0", "--database", db_}, "--allow-remote"},
+        // A name is no loopback address, however it begins.
+        {{"--address", "127.0.0.1.example.com", "--database", db_}, "--allow-remote"},
         {{"--database", "/nonexistent/folder/x.db", "--port", "0"}, "cannot open the suite database"},
         {{"list", "--connect", "DRIVER=/nonexistent/odbc.so;Database=x"}, "cannot open the suite database"},
     };
