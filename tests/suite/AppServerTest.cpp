@@ -221,6 +221,23 @@ TEST_F(AppServerTest, RightsComeFromTheUsersRowOrTheDefaultRow) {
     EXPECT_EQ(power("u9")[1].ToString(), "A,Y,Y,NNNNNNNN,x,y");
 }
 
+// Clients may store texts in a code page, and a site may fill the rights by
+// hand: the listing stays JSON all the same.
+TEST_F(AppServerTest, ListingIsJsonWhateverTheRowsHold) {
+    Variant server = InProcessServer();
+    const std::string gbk = "\xd4\xc2\xb1\xa8";  // a plan name in GBK bytes
+    EXPECT_EQ(server.Call("InsertConTable", {VarArrayOf({Variant(gbk), Variant("u1"), Variant("20260311"),
+        Variant("VTAJ52"), Variant("edA.text;"), Variant("A"), Variant(false)})}).ToString(), "");
+    TZbADOConnection conn;
+    conn.SetConnectionString(SqliteConnectionString(db_));
+    conn.Open();
+    conn.Execute("INSERT INTO ZBRIGHTS VALUES ('u1', 'VTAJ52', 'Y,Y,Y,NNNNNNNN,,', '', '', '', '{not json')");
+    conn.Close();
+    std::string listed = List();
+    EXPECT_NE(listed.find("\"ncondition\":\"\\u00d4\\u00c2\\u00b1\\u00a8\""), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\"limits\":\"{not json\""), std::string::npos) << listed;
+}
+
 TEST_F(AppServerTest, DaemonCommandLine) {
     test::ProgramRun help = test::RunProgram({AppServerProgram(), "--help"});
     EXPECT_EQ(help.status, 0);
