@@ -78,6 +78,14 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// Every message the job looked up, shown or only logged, in order.
+void PrintMessageLog(const zb::DispatchPtr& hostObject) {
+    const Variant log = Variant(hostObject).Get("MessageLog");
+    if (!zb::VarIsArray(log)) return;
+    for (std::int32_t i = zb::VarArrayLowBound(log, 1); i <= zb::VarArrayHighBound(log, 1); ++i)
+        std::cout << "message " << OneLine(zb::VarToStr(log[i])) << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,7 +170,13 @@ int main(int argc, char** argv) {
             Variant login = zb::VarArrayOf({Variant(user), Variant(company), Variant(companyDB), Variant(0), Variant("")});
             std::int32_t opened = ctrl->OpenJob(login);
             std::cout << "OpenJob " << opened << std::endl;
-            if (!settings.empty()) {
+            if (opened != 0) {
+                // The form has asked to close itself; let it, so its outcome and
+                // messages are final, and show nothing of a job that is not open.
+                zb::Application().ProcessMessages();
+                if (!ctrl->IsClosed()) ctrl->CloseJob();
+                rc = Fail("the job did not open (OpenJob " + std::to_string(opened) + ")");
+            } else if (!settings.empty()) {
                 std::vector<Variant> pairs, values;
                 for (const auto& [name, val] : settings) {
                     pairs.push_back(zb::VarArrayOf({Variant(name), Variant(name)}));
@@ -173,7 +187,9 @@ int main(int argc, char** argv) {
                      zb::VarArrayOf({Variant(true), zb::VarArrayOf({zb::VarArrayOf(pairs), zb::VarArrayOf(values)})})});
                 std::cout << "SetParams " << ctrl->SetParams(block) << std::endl;
             }
-            if (modeless) {
+            if (rc != 0) {
+                // Nothing to show: the job did not open.
+            } else if (modeless) {
                 ctrl->SetVisible(zb::WordTrue);
                 // The agent gets its turns from the message loop; a script
                 // that stops making progress must not keep the shell alive.
@@ -181,7 +197,9 @@ int main(int argc, char** argv) {
                     zb::Application().ProcessMessages();
                 if (!ctrl->IsClosed()) ctrl->CloseJob();
             } else {
-                std::cout << "RunModal " << ctrl->RunModal().ToString() << std::endl;
+                // Called before anything is printed: the notifications it sends come first.
+                const Variant shown = ctrl->RunModal();
+                std::cout << "RunModal " << shown.ToString() << std::endl;
             }
             Variant results;
             ctrl->GetResults(results);
@@ -193,6 +211,7 @@ int main(int argc, char** argv) {
         for (const auto& line : agent.Log()) std::cout << "agent " << line << '\n';
         for (const auto& d : zb::HeadlessDialogs().Requests())
             std::cout << "dialog " << d.Kind << " \"" << OneLine(d.Caption) << "\": " << OneLine(d.Text) << '\n';
+        PrintMessageLog(hostObject);
     }
     dlclose(lib);
     return rc;

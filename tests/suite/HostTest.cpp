@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,30 @@ TEST_F(HostTest, JobThePlugInCannotOpenIsOneClearLine) {
     test::ProgramRun o = test::RunProgram({Host(), "--set", "chk02a=Y"});
     EXPECT_TRUE(FailedWithOneLine(o, "\"frmBaseBatchClass\"")) << o.err;
     EXPECT_EQ(o.out.find("ResultCode"), std::string::npos);
+}
+
+// A job on the general job form (the test plug-in TSTJ02C): shown when it
+// opens; when it cannot reach its server it is not shown, the shell fails,
+// and the message the job reported is in the printed log.
+TEST_F(HostTest, TheShellShowsOnlyAJobThatOpened) {
+    const std::string plugin = (test::BuildBinDir() / "TSTJ02C.so").string();
+    if (!std::filesystem::exists(plugin)) GTEST_SKIP() << "the test plug-in TSTJ02C.so is not built";
+    test::ProgramRun opened = test::RunProgram({Host(), "--plugin", plugin});
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_NE(opened.out.find("OpenJob 0\n"), std::string::npos) << opened.out;
+    EXPECT_NE(opened.out.find("\nRunModal 2\n"), std::string::npos) << opened.out;
+
+    // Nothing listens on port 1 of this machine.
+    const std::string profile = home_ + "/client/OrkelC.ini";
+    std::string text = test::ReadFile(profile);
+    const std::string local = "ComputerName=127.0.0.1\nServerPort=211\n";
+    ASSERT_NE(text.find(local), std::string::npos) << text;
+    text.replace(text.find(local), local.size(), "ComputerName=localhost\nServerPort=1\n");
+    std::ofstream(profile, std::ios::binary | std::ios::trunc) << text;
+    test::ProgramRun refused = test::RunProgram({Host(), "--plugin", plugin});
+    EXPECT_TRUE(FailedWithOneLine(refused, "the job did not open (OpenJob -1)")) << refused.err;
+    EXPECT_EQ(refused.out.find("RunModal"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("message E;000006 无法连接应用服务器!\n"), std::string::npos) << refused.out;
 }
 
 TEST_F(HostTest, WorkCenterAnswersFromTheSuiteDatabase) {
