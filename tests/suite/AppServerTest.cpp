@@ -370,5 +370,17 @@ TEST(SuiteHomeTest, MakesAHomeTheSuiteRunsIn) {
     EXPECT_EQ(q.FieldByName("RESULT").AsString(), "FAILED");
 }
 
+// The shell line of a home whose folder name holds a quote still names it.
+TEST(SuiteHomeTest, EnvScriptNamesTheRegistryOfAnyFolder) {
+    if (FindSqliteOdbcDriver().empty()) GTEST_SKIP() << "no SQLite ODBC driver";
+    test::TempDir dir;
+    const std::string home = (dir.Path() / "it's home").string();
+    test::ProgramRun made = test::RunProgram({(test::BuildBinDir() / "vtaj52-suite-home").string(), home});
+    ASSERT_EQ(made.status, 0) << made.err;
+    test::ProgramRun shell = test::RunProgram({"/bin/sh", "-c", ". \"$1\" && printf %s \"$ZB_REGISTRY\"", "sh", home + "/env.sh"});
+    EXPECT_EQ(shell.status, 0) << shell.err;
+    EXPECT_EQ(shell.out, home + "/registry.ini");
+}
+
 }  // namespace
 }  // namespace zb
