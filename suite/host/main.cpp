@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ constexpr const char* kUsage =
     "  --company-db NAME  login company database (default DEMODB)\n"
     "  --set NAME=VALUE   a run-parameter setting for the control NAME (repeatable);\n"
     "                     the settings go to the job with SetParams\n"
+    "  --range NAME=FROM,TO\n"
+    "                     a range setting for the selection panel NAME (either side may be empty)\n"
+    "  --list NAME=ITEM[,ITEM...]\n"
+    "                     a list setting for the selection panel NAME, one entry per ITEM\n"
     "  --run-mode N       run mode of the settings: 0 check only, 1 or 2 submit,\n"
     "                     5 run directly (default 1)\n"
     "  --modeless         show the form modelessly instead of modally\n"
@@ -78,6 +83,29 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// The value a setting gives its control: a text, a range [#4, from, to] or
+// a list [#5, [item], ...], the shapes a job form's selection panels take.
+std::optional<Variant> SettingValue(const std::string& option, const std::string& text) {
+    if (option == "--set") return Variant(text);
+    std::vector<std::string> items;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        items.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (option == "--range") {
+        if (items.size() != 2) return std::nullopt;
+        return zb::VarArrayOf({Variant(std::string(1, '\x04')), Variant(items[0]), Variant(items[1])});
+    }
+    std::vector<Variant> list = {Variant(std::string(1, '\x05'))};
+    for (const auto& item : items) {
+        if (item.empty()) return std::nullopt;
+        list.push_back(zb::VarArrayOf({Variant(item)}));
+    }
+    return zb::VarArrayOf(std::move(list));
+}
+
 // Every message the job looked up, shown or only logged, in order.
 void PrintMessageLog(const zb::DispatchPtr& hostObject) {
     const Variant log = Variant(hostObject).Get("MessageLog");
@@ -90,7 +118,7 @@ void PrintMessageLog(const zb::DispatchPtr& hostObject) {
 
 int main(int argc, char** argv) {
     std::string plugin, user = "admin", company = "DEMO", companyDB = "DEMODB", database;
-    std::vector<std::pair<std::string, std::string>> settings;
+    std::vector<std::pair<std::string, Variant>> settings;
     std::vector<std::pair<std::string, std::string>> clicks;
     std::vector<Variant> inputDays;
     long runMode = 1;
@@ -126,12 +154,18 @@ int main(int argc, char** argv) {
             if (!value(text) || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 2)
                 return Fail("--run-mode needs a number from 0 to 99");
             runMode = std::stol(text);
-        } else if (opt == "--set" || opt == "--click") {
-            char sep = opt == "--set" ? '=' : ':';
-            auto at = value(text) ? text.find(sep) : std::string::npos;
-            if (at == std::string::npos || at == 0)
-                return Fail(opt == "--set" ? "--set needs NAME=VALUE" : "--click needs FORM:NAME");
-            (opt == "--set" ? settings : clicks).emplace_back(text.substr(0, at), text.substr(at + 1));
+        } else if (opt == "--click") {
+            auto at = value(text) ? text.find(':') : std::string::npos;
+            if (at == std::string::npos || at == 0) return Fail("--click needs FORM:NAME");
+            clicks.emplace_back(text.substr(0, at), text.substr(at + 1));
+        } else if (opt == "--set" || opt == "--range" || opt == "--list") {
+            auto at = value(text) ? text.find('=') : std::string::npos;
+            std::optional<Variant> setting;
+            if (at != std::string::npos && at != 0) setting = SettingValue(opt, text.substr(at + 1));
+            if (!setting)
+                return Fail(opt == "--set" ? "--set needs NAME=VALUE"
+                            : opt == "--range" ? "--range needs NAME=FROM,TO" : "--list needs NAME=ITEM[,ITEM...]");
+            settings.emplace_back(text.substr(0, at), std::move(*setting));
         } else {
             return Fail("unknown option \"" + opt + "\" (try --help)");
         }
@@ -180,15 +214,17 @@ int main(int argc, char** argv) {
                 std::vector<Variant> pairs, values;
                 for (const auto& [name, val] : settings) {
                     pairs.push_back(zb::VarArrayOf({Variant(name), Variant(name)}));
-                    values.push_back(Variant(val));
+                    values.push_back(val);
                 }
                 Variant block = zb::VarArrayOf(
                     {Variant(static_cast<int>(runMode)),
                      zb::VarArrayOf({Variant(true), zb::VarArrayOf({zb::VarArrayOf(pairs), zb::VarArrayOf(values)})})});
                 std::cout << "SetParams " << ctrl->SetParams(block) << std::endl;
+                // A request that submitted the job has the form close itself.
+                zb::Application().ProcessMessages();
             }
-            if (rc != 0) {
-                // Nothing to show: the job did not open.
+            if (rc != 0 || ctrl->IsClosed()) {
+                // Nothing to show: the job did not open, or it is done already.
             } else if (modeless) {
                 ctrl->SetVisible(zb::WordTrue);
                 // The agent gets its turns from the message loop; a script
@@ -203,6 +239,9 @@ int main(int argc, char** argv) {
             }
             Variant results;
             ctrl->GetResults(results);
+            // The outcome reaches the controller as the form is destroyed.
+            zb::Application().ProcessMessages();
+            if (!ctrl->IsClosed()) ctrl->CloseJob();
             std::cout << "ResultCode " << ctrl->ResultCode << "\nResultData " << ctrl->ResultData.ToJson()
                       << "\nResults " << results.ToJson() << std::endl;
         } catch (const std::exception& e) {
