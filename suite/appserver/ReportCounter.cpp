@@ -80,8 +80,11 @@ void CheckArgArray(const Variant& v, int minCount, const char* call) {
         throw EOleError(std::string(call) + ": expected an array of at least " + std::to_string(minCount) + " elements");
 }
 
+// Text that is not UTF-8 (bytes a client stored in a code page) still gives
+// valid JSON: each byte of it is written as the character of that number.
 void JsonString(std::ostringstream& out, std::string_view s) {
     static const char* hex = "0123456789abcdef";
+    const bool utf8 = IsValidUtf8(s);
     out << '"';
     for (unsigned char c : s) {
         switch (c) {
@@ -91,11 +94,27 @@ void JsonString(std::ostringstream& out, std::string_view s) {
             case '\r': out << "\\r"; break;
             case '\t': out << "\\t"; break;
             default:
-                if (c < 0x20) out << "\\u00" << hex[c >> 4] << hex[c & 15];
+                if (c < 0x20 || (c >= 0x80 && !utf8)) out << "\\u00" << hex[c >> 4] << hex[c & 15];
                 else out << c;
         }
     }
     out << '"';
+}
+
+bool IsJsonField(const char* jsonFields, const std::string& name) {
+    return jsonFields && (std::string(";") + jsonFields + ";").find(";" + UpperCase(name) + ";") != std::string::npos;
+}
+
+// The server writes these columns as JSON itself, but a site may have filled
+// one by hand (the rights' limits): only what reads back is embedded as is.
+bool IsVariantJson(const std::string& text) {
+    if (text.empty()) return false;
+    try {
+        Variant::FromJson(text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 class TdmReportCounter {
@@ -476,8 +495,7 @@ std::string ListServerData(const std::string& connectionString) {
                 JsonString(out, LowerCase(f.FieldName()));
                 out << ':';
                 std::string text = f.AsString();
-                if (jsonFields && !text.empty() && (std::string(";") + jsonFields + ";").find(";" + UpperCase(f.FieldName()) + ";") != std::string::npos)
-                    out << text;
+                if (IsJsonField(jsonFields, f.FieldName()) && IsVariantJson(text)) out << text;
                 else JsonString(out, text);
             }
             out << '}';

@@ -1,6 +1,9 @@
 // vtaj52-appserver: the application server daemon. Serves the object
 // "ReportCounterS.dmReportCounter" to clients on the socket protocol, or
 // lists what the suite database holds.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +50,14 @@ int Fail(const std::string& line) {
     return 1;
 }
 
+// Only a numeric loopback address (or "localhost") counts: a host name that
+// merely begins with "127." may resolve to any machine on the network.
 bool IsLoopback(const std::string& address) {
-    return address.rfind("127.", 0) == 0 || address == "localhost" || address == "::1";
+    if (address == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 bool ParseNumber(const std::string& text, long max, long& out) {

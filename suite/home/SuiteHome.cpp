@@ -70,6 +70,13 @@ constexpr const char* kTables[] = {
     "CREATE TABLE ZEBSYS (SY001 VARCHAR(20) NOT NULL PRIMARY KEY, SY002 VARCHAR(200))",
 };
 
+// A folder name may hold a quote: env.sh must still set exactly that path.
+std::string ShellQuoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 void WriteFile(const fs::path& file, const std::string& content) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << content;
@@ -188,7 +195,7 @@ void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder
     // A suite without its job library still serves everything else; the
     // library then has to be put into the package folder by hand.
     if (fs::exists(libs / "VTAJ52S.so", ec)) PublishToStore(store, "S_PKG", libs / "VTAJ52S.so");
-    WriteFile(home / "env.sh", "export ZB_REGISTRY='" + (home / "registry.ini").string() + "'\n");
+    WriteFile(home / "env.sh", "export ZB_REGISTRY=" + ShellQuoted((home / "registry.ini").string()) + "\n");
     try {
         FillDatabase(SqliteConnectionString(db.string()));
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "ComCounter.h"
 #include "ComF2Window.h"
@@ -46,6 +47,7 @@ std::string FileList(const Variant& request) {
 IDispatch* NewWorkCenter(const std::string& connectionString) {
     auto db = std::make_shared<TSuiteDatabase>(connectionString);
     auto picker = std::make_shared<TInputDayPicker>();
+    auto messages = std::make_shared<std::vector<Variant>>();
     auto* obj = new TAutoObject("TPilvoWorkCenter");
     // The service objects are made afresh for each caller and keep the host
     // object alive: it is what keeps its library loaded, and a service object
@@ -60,7 +62,13 @@ IDispatch* NewWorkCenter(const std::string& connectionString) {
     };
     obj->Property("VersionType", [] { return Variant(1); })
         .Property("ProductID", [db] { return Variant(ProductID(*db)); })
-        .Method("GetMessage", [db](TAutoObject::Args& a) { return Variant(db->Message(VarToStr(a[0]), VarToStr(a[1]))); }, 2)
+        .Method("GetMessage", [db, messages](TAutoObject::Args& a) {
+            const std::string kind = VarToStr(a[0]), number = VarToStr(a[1]);
+            std::string text = db->Message(kind, number);
+            messages->push_back(Variant(kind + ";" + number + " " + text));
+            return Variant(std::move(text));
+        }, 2)
+        .Property("MessageLog", [messages] { return messages->empty() ? Variant() : VarArrayOf(*messages); })
         .Method("CallHelp", [](TAutoObject::Args& a) { return Variant(RecordHelpRequest(a[0])); }, 1)
         .Method("GetFileList", [](TAutoObject::Args& a) { return Variant(FileList(a[0])); }, 1)
         .Property("InputDayAnswers", [picker] { return picker->Script(); },

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ constexpr const char* kUsage =
     "  --company-db NAME  login company database (default DEMODB)\n"
     "  --set NAME=VALUE   a run-parameter setting for the control NAME (repeatable);\n"
     "                     the settings go to the job with SetParams\n"
+    "  --range NAME=FROM,TO\n"
+    "                     a range setting for the selection panel NAME (either side may be empty)\n"
+    "  --list NAME=ITEM[,ITEM...]\n"
+    "                     a list setting for the selection panel NAME, one entry per ITEM\n"
     "  --run-mode N       run mode of the settings: 0 check only, 1 or 2 submit,\n"
     "                     5 run directly (default 1)\n"
     "  --modeless         show the form modelessly instead of modally\n"
@@ -78,11 +83,42 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// The value a setting gives its control: a text, a range [#4, from, to] or
+// a list [#5, [item], ...], the shapes a job form's selection panels take.
+std::optional<Variant> SettingValue(const std::string& option, const std::string& text) {
+    if (option == "--set") return Variant(text);
+    std::vector<std::string> items;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        items.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (option == "--range") {
+        if (items.size() != 2) return std::nullopt;
+        return zb::VarArrayOf({Variant(std::string(1, '\x04')), Variant(items[0]), Variant(items[1])});
+    }
+    std::vector<Variant> list = {Variant(std::string(1, '\x05'))};
+    for (const auto& item : items) {
+        if (item.empty()) return std::nullopt;
+        list.push_back(zb::VarArrayOf({Variant(item)}));
+    }
+    return zb::VarArrayOf(std::move(list));
+}
+
+// Every message the job looked up, shown or only logged, in order.
+void PrintMessageLog(const zb::DispatchPtr& hostObject) {
+    const Variant log = Variant(hostObject).Get("MessageLog");
+    if (!zb::VarIsArray(log)) return;
+    for (std::int32_t i = zb::VarArrayLowBound(log, 1); i <= zb::VarArrayHighBound(log, 1); ++i)
+        std::cout << "message " << OneLine(zb::VarToStr(log[i])) << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string plugin, user = "admin", company = "DEMO", companyDB = "DEMODB", database;
-    std::vector<std::pair<std::string, std::string>> settings;
+    std::vector<std::pair<std::string, Variant>> settings;
     std::vector<std::pair<std::string, std::string>> clicks;
     std::vector<Variant> inputDays;
     long runMode = 1;
@@ -118,12 +154,18 @@ int main(int argc, char** argv) {
             if (!value(text) || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 2)
                 return Fail("--run-mode needs a number from 0 to 99");
             runMode = std::stol(text);
-        } else if (opt == "--set" || opt == "--click") {
-            char sep = opt == "--set" ? '=' : ':';
-            auto at = value(text) ? text.find(sep) : std::string::npos;
-            if (at == std::string::npos || at == 0)
-                return Fail(opt == "--set" ? "--set needs NAME=VALUE" : "--click needs FORM:NAME");
-            (opt == "--set" ? settings : clicks).emplace_back(text.substr(0, at), text.substr(at + 1));
+        } else if (opt == "--click") {
+            auto at = value(text) ? text.find(':') : std::string::npos;
+            if (at == std::string::npos || at == 0) return Fail("--click needs FORM:NAME");
+            clicks.emplace_back(text.substr(0, at), text.substr(at + 1));
+        } else if (opt == "--set" || opt == "--range" || opt == "--list") {
+            auto at = value(text) ? text.find('=') : std::string::npos;
+            std::optional<Variant> setting;
+            if (at != std::string::npos && at != 0) setting = SettingValue(opt, text.substr(at + 1));
+            if (!setting)
+                return Fail(opt == "--set" ? "--set needs NAME=VALUE"
+                            : opt == "--range" ? "--range needs NAME=FROM,TO" : "--list needs NAME=ITEM[,ITEM...]");
+            settings.emplace_back(text.substr(0, at), std::move(*setting));
         } else {
             return Fail("unknown option \"" + opt + "\" (try --help)");
         }
@@ -162,18 +204,28 @@ int main(int argc, char** argv) {
             Variant login = zb::VarArrayOf({Variant(user), Variant(company), Variant(companyDB), Variant(0), Variant("")});
             std::int32_t opened = ctrl->OpenJob(login);
             std::cout << "OpenJob " << opened << std::endl;
-            if (!settings.empty()) {
+            if (opened != 0) {
+                // The form has asked to close itself; let it, so its outcome and
+                // messages are final, and show nothing of a job that is not open.
+                zb::Application().ProcessMessages();
+                if (!ctrl->IsClosed()) ctrl->CloseJob();
+                rc = Fail("the job did not open (OpenJob " + std::to_string(opened) + ")");
+            } else if (!settings.empty()) {
                 std::vector<Variant> pairs, values;
                 for (const auto& [name, val] : settings) {
                     pairs.push_back(zb::VarArrayOf({Variant(name), Variant(name)}));
-                    values.push_back(Variant(val));
+                    values.push_back(val);
                 }
                 Variant block = zb::VarArrayOf(
                     {Variant(static_cast<int>(runMode)),
                      zb::VarArrayOf({Variant(true), zb::VarArrayOf({zb::VarArrayOf(pairs), zb::VarArrayOf(values)})})});
                 std::cout << "SetParams " << ctrl->SetParams(block) << std::endl;
+                // A request that submitted the job has the form close itself.
+                zb::Application().ProcessMessages();
             }
-            if (modeless) {
+            if (rc != 0 || ctrl->IsClosed()) {
+                // Nothing to show: the job did not open, or it is done already.
+            } else if (modeless) {
                 ctrl->SetVisible(zb::WordTrue);
                 // The agent gets its turns from the message loop; a script
                 // that stops making progress must not keep the shell alive.
@@ -181,10 +233,15 @@ int main(int argc, char** argv) {
                     zb::Application().ProcessMessages();
                 if (!ctrl->IsClosed()) ctrl->CloseJob();
             } else {
-                std::cout << "RunModal " << ctrl->RunModal().ToString() << std::endl;
+                // Called before anything is printed: the notifications it sends come first.
+                const Variant shown = ctrl->RunModal();
+                std::cout << "RunModal " << shown.ToString() << std::endl;
             }
             Variant results;
             ctrl->GetResults(results);
+            // The outcome reaches the controller as the form is destroyed.
+            zb::Application().ProcessMessages();
+            if (!ctrl->IsClosed()) ctrl->CloseJob();
             std::cout << "ResultCode " << ctrl->ResultCode << "\nResultData " << ctrl->ResultData.ToJson()
                       << "\nResults " << results.ToJson() << std::endl;
         } catch (const std::exception& e) {
@@ -193,6 +250,7 @@ int main(int argc, char** argv) {
         for (const auto& line : agent.Log()) std::cout << "agent " << line << '\n';
         for (const auto& d : zb::HeadlessDialogs().Requests())
             std::cout << "dialog " << d.Kind << " \"" << OneLine(d.Caption) << "\": " << OneLine(d.Text) << '\n';
+        PrintMessageLog(hostObject);
     }
     dlclose(lib);
     return rc;

@@ -221,6 +221,23 @@ TEST_F(AppServerTest, RightsComeFromTheUsersRowOrTheDefaultRow) {
     EXPECT_EQ(power("u9")[1].ToString(), "A,Y,Y,NNNNNNNN,x,y");
 }
 
+// Clients may store texts in a code page, and a site may fill the rights by
+// hand: the listing stays JSON all the same.
+TEST_F(AppServerTest, ListingIsJsonWhateverTheRowsHold) {
+    Variant server = InProcessServer();
+    const std::string gbk = "\xd4\xc2\xb1\xa8";  // a plan name in GBK bytes
+    EXPECT_EQ(server.Call("InsertConTable", {VarArrayOf({Variant(gbk), Variant("u1"), Variant("20260311"),
+        Variant("VTAJ52"), Variant("edA.text;"), Variant("A"), Variant(false)})}).ToString(), "");
+    TZbADOConnection conn;
+    conn.SetConnectionString(SqliteConnectionString(db_));
+    conn.Open();
+    conn.Execute("INSERT INTO ZBRIGHTS VALUES ('u1', 'VTAJ52', 'Y,Y,Y,NNNNNNNN,,', '', '', '', '{not json')");
+    conn.Close();
+    std::string listed = List();
+    EXPECT_NE(listed.find("\"ncondition\":\"\\u00d4\\u00c2\\u00b1\\u00a8\""), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\"limits\":\"{not json\""), std::string::npos) << listed;
+}
+
 TEST_F(AppServerTest, DaemonCommandLine) {
     test::ProgramRun help = test::RunProgram({AppServerProgram(), "--help"});
     EXPECT_EQ(help.status, 0);
@@ -236,6 +253,8 @@ TEST_F(AppServerTest, DaemonCommandLine) {
         {{"--port", "70000"}, "--port"},
         {{"--port"}, "--port"},
         {{"--address", "0.0.0.0", "--database", db_}, "--allow-remote"},
+        // A name is no loopback address, however it begins.
+        {{"--address", "127.0.0.1.example.com", "--database", db_}, "--allow-remote"},
         {{"--database", "/nonexistent/folder/x.db", "--port", "0"}, "cannot open the suite database"},
         {{"list", "--connect", "DRIVER=/nonexistent/odbc.so;Database=x"}, "cannot open the suite database"},
     };
@@ -349,6 +368,18 @@ TEST(SuiteHomeTest, MakesAHomeTheSuiteRunsIn) {
     EXPECT_EQ(q.FieldByName("MESSAGE").AsString(), "handbooks 2, dates 20260101-20260131, kinds YYYYYY");
     q.Next();
     EXPECT_EQ(q.FieldByName("RESULT").AsString(), "FAILED");
+}
+
+// The shell line of a home whose folder name holds a quote still names it.
+TEST(SuiteHomeTest, EnvScriptNamesTheRegistryOfAnyFolder) {
+    if (FindSqliteOdbcDriver().empty()) GTEST_SKIP() << "no SQLite ODBC driver";
+    test::TempDir dir;
+    const std::string home = (dir.Path() / "it's home").string();
+    test::ProgramRun made = test::RunProgram({(test::BuildBinDir() / "vtaj52-suite-home").string(), home});
+    ASSERT_EQ(made.status, 0) << made.err;
+    test::ProgramRun shell = test::RunProgram({"/bin/sh", "-c", ". \"$1\" && printf %s \"$ZB_REGISTRY\"", "sh", home + "/env.sh"});
+    EXPECT_EQ(shell.status, 0) << shell.err;
+    EXPECT_EQ(shell.out, home + "/registry.ini");
 }
 
 }  // namespace

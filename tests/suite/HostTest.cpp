@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,13 @@ protected:
 TEST_F(HostTest, CommandLine) {
     test::ProgramRun help = test::RunProgram({Host(), "--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* opt : {"--plugin", "--user", "--company", "--company-db", "--set", "--run-mode", "--modeless",
-                            "--click", "--input-day", "--database"})
+    for (const char* opt : {"--plugin", "--user", "--company", "--company-db", "--set", "--range", "--list", "--run-mode",
+                            "--modeless", "--click", "--input-day", "--database"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--bogus"}), "unknown option"));
     EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--set", "novalue"}), "--set needs NAME=VALUE"));
+    EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--range", "sp01=20260101"}), "--range needs NAME=FROM,TO"));
+    EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--list", "SP03=A,,B"}), "--list needs NAME=ITEM"));
     EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--run-mode", "x"}), "--run-mode"));
     for (const char* day : {"20260230", "2026-03-01", "later"})
         EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--input-day", day}), "--input-day needs a day")) << day;
@@ -68,6 +71,41 @@ TEST_F(HostTest, JobThePlugInCannotOpenIsOneClearLine) {
     test::ProgramRun o = test::RunProgram({Host(), "--set", "chk02a=Y"});
     EXPECT_TRUE(FailedWithOneLine(o, "\"frmBaseBatchClass\"")) << o.err;
     EXPECT_EQ(o.out.find("ResultCode"), std::string::npos);
+}
+
+// A job on the general job form (the test plug-in TSTJ02C): shown when it
+// opens; submitted by a request built from the settings, with its outcome
+// printed once the form is gone; when it cannot reach its server it is not
+// shown, the shell fails, and the message the job reported is in the log.
+TEST_F(HostTest, TheShellShowsOnlyAJobThatOpenedAndPrintsItsOutcome) {
+    const std::string plugin = (test::BuildBinDir() / "TSTJ02C.so").string();
+    if (!std::filesystem::exists(plugin)) GTEST_SKIP() << "the test plug-in TSTJ02C.so is not built";
+    test::ProgramRun opened = test::RunProgram({Host(), "--plugin", plugin});
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_NE(opened.out.find("OpenJob 0\n"), std::string::npos) << opened.out;
+    EXPECT_NE(opened.out.find("\nRunModal 2\n"), std::string::npos) << opened.out;
+
+    test::ProgramRun submitted = test::RunProgram(
+        {Host(), "--plugin", plugin, "--range", "sp01=20260131,20260101", "--set", "edCode=B1", "--run-mode", "1"});
+    EXPECT_EQ(submitted.status, 0) << submitted.err;
+    EXPECT_EQ(submitted.out.find("RunModal"), std::string::npos) << submitted.out;  // done before it was shown
+    EXPECT_NE(submitted.out.find("\nResultCode 1\n"), std::string::npos) << submitted.out;
+    // The range arrives as a range, put in order by the form.
+    EXPECT_NE(submitted.out.find("{\"t\":\"wstr\",\"v\":\"\\u0004\"},{\"t\":\"wstr\",\"v\":\"20260101\"},"
+                                 "{\"t\":\"wstr\",\"v\":\"20260131\"}"),
+              std::string::npos) << submitted.out;
+
+    // Nothing listens on port 1 of this machine.
+    const std::string profile = home_ + "/client/OrkelC.ini";
+    std::string text = test::ReadFile(profile);
+    const std::string local = "ComputerName=127.0.0.1\nServerPort=211\n";
+    ASSERT_NE(text.find(local), std::string::npos) << text;
+    text.replace(text.find(local), local.size(), "ComputerName=localhost\nServerPort=1\n");
+    std::ofstream(profile, std::ios::binary | std::ios::trunc) << text;
+    test::ProgramRun refused = test::RunProgram({Host(), "--plugin", plugin});
+    EXPECT_TRUE(FailedWithOneLine(refused, "the job did not open (OpenJob -1)")) << refused.err;
+    EXPECT_EQ(refused.out.find("RunModal"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("message E;000006 无法连接应用服务器!\n"), std::string::npos) << refused.out;
 }
 
 TEST_F(HostTest, WorkCenterAnswersFromTheSuiteDatabase) {
