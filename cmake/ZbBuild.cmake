@@ -20,6 +20,11 @@ macro(zb_setup_toolchain)
   set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
   set(CMAKE_BUILD_RPATH "$ORIGIN")
   set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib;$ORIGIN")
+  # The suite installs as one folder: programs in bin/, every library (the
+  # plug-in, the platform and the libraries loaded by name) in lib/, where the
+  # programs' run path and the shell's search for the plug-in look. A
+  # multiarch default such as lib/x86_64-linux-gnu would split them.
+  set(CMAKE_INSTALL_LIBDIR lib CACHE PATH "Libraries of the suite, below the prefix")
 endmacro()
 
 macro(zb_find_dependencies)
