@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             return Fail(std::string("the plug-in gives no controller: ") + e.what());
         }
+        if (!ctrl) return Fail("the plug-in gives no controller");
         ctrl->HostObject = Variant(hostObject);
         ctrl->OnNotify = [&](std::int32_t code, zb::TObject*) { std::cout << "notify " << code << std::endl; };
 
