@@ -161,7 +161,7 @@ void TfrmBaseGene::WireMessages() {
     site.UICodePage = [this] { return UICodePage(); };
     site.Form = [this]() -> TCustomForm* { return this; };
     site.LastFocused = [this] { return LastFocused; };
-    site.CancelIsActive = [this] { return btnCancel && ActiveControl() == btnCancel; };
+    site.CancelIsActive = [this] { return CancelHasFocus(); };
     site.InPageChange = [this] { return InPageChange; };
     site.SystemSetting = [this](std::string_view name) { return Variant(SysInfo(std::string(name))); };
 }
@@ -277,9 +277,11 @@ bool TfrmBaseGene::IsDllModule() const {
 // ---- messages ------------------------------------------------------------
 
 void TfrmBaseGene::ReportMessage(const std::string& spec) { Messages.ReportMessage(spec); }
+bool TfrmBaseGene::CancelHasFocus() const { return btnCancel && ActiveControl() == btnCancel; }
+
 // Like reports, recorded errors wait while the user is leaving with Cancel.
 void TfrmBaseGene::RecordError(const std::string& text) {
-    if (btnCancel && ActiveControl() == btnCancel) return;
+    if (CancelHasFocus()) return;
     Messages.RecordError(text);
 }
 void TfrmBaseGene::GetMessageText(const std::string& kind, const std::string& id, std::string& text) {
@@ -317,7 +319,7 @@ void TfrmBaseGene::SysInfo(const std::string& key, std::string& value) {
             return;
         }
     }
-    if (Converted) value = ForScreen(value);
+    value = ForScreen(value);
 }
 
 std::string TfrmBaseGene::SysInfo(const std::string& key) {

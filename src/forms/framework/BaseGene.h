@@ -225,6 +225,10 @@ public:
     std::string EmptyDateText();
     bool CheckRequired(const std::string& spec);
     bool IsMaskTextEmpty(TComponent* component);
+    // The component of that name is one of the declared date fields.
+    bool IsDateField(const std::string& name) const;
+    // The text shows no date or a real one (what a date field may hold).
+    bool IsDateText(const std::string& text);
     void RecordColors(TWinControl* container);
     void RestoreColors(TWinControl* container);
     // The fallback caption of a goods-category key ("SYS007".."SYS010"),
@@ -274,6 +278,8 @@ protected:
     void ShowHelp();
     void MoveToNextCell(TCustomDrawGrid& grid);
     static TWinControl* FirstEnabledInTabOrder(TWinControl& page);
+    // The user is leaving with Cancel: field checks and reports wait.
+    bool CancelHasFocus() const;
     // Posts a close request to the form's own window.
     void PostClose();
     // Repaints the host's window (the form moved or was resized).
@@ -293,7 +299,6 @@ private:
     void DateFieldEvent(TObject* sender, const std::string& event);
     // CheckDateField without reporting: `spec` gets the message to report.
     bool DateCheck(TControl* control, bool prepare, std::string& spec);
-    bool IsDateField(const std::string& name) const;
     void HookDateFields(const std::string& names);
     void UnhookDateFields(const std::string& names);
     void RerouteButtons();

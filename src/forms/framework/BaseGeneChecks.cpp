@@ -6,6 +6,7 @@
 // the form's check, and calls the saved handler once the check has passed.
 #include "forms/framework/BaseGene.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -185,13 +186,37 @@ void RestoreColor(const TStringList& list, const std::string& key, TControl& con
     if (!recorded.empty() && TryStrToInt(recorded, color)) control.SetColor(static_cast<TColor>(color));
 }
 
+// The parts of a selection panel whose colours are kept, with the suffix of
+// their key in the colour list: begin edit, end edit, list.
+std::array<std::pair<const char*, TControl*>, 3> PanelParts(const TSelectPanel& panel) {
+    return {{{".edBegin", panel.BeginEdit}, {".edFinal", panel.FinalEdit}, {".ListBox", panel.ListView}}};
+}
+
+// Calls visit(key, control) for every control whose colour the list keeps:
+// the parts of a selection panel and every windowed control without
+// children (a spin edit counts as one). Other containers are walked; their
+// own colour is not kept, nor that of graphic controls.
+template <class Visit>
+void ForEachKeptColour(TWinControl& container, const Visit& visit) {
+    for (TControl* child : container.ControlList()) {
+        auto* control = dyn_cast<TWinControl>(child);
+        if (!control) continue;
+        if (auto* panel = dyn_cast<TSelectPanel>(control)) {
+            for (const auto& [suffix, part] : PanelParts(*panel)) visit(panel->Name() + suffix, *part);
+        } else if (control->ControlCount() > 0 && !isa<TSpinEdit>(control)) {
+            ForEachKeptColour(*control, visit);
+        } else if (!control->Name().empty()) {
+            visit(control->Name(), *control);
+        }
+    }
+}
+
 // Puts the required colour on a component (on the chosen parts of a selection
 // panel), first recording the colour it had, so that a component the
 // initial recording missed still gets its colour back.
 void ColourRequired(TStringList& colors, TComponent& component, int part) {
     if (auto* panel = dyn_cast<TSelectPanel>(&component)) {
-        const std::pair<const char*, TControl*> parts[] = {
-            {".edBegin", panel->BeginEdit}, {".edFinal", panel->FinalEdit}, {".ListBox", panel->ListView}};
+        const auto parts = PanelParts(*panel);
         for (int i = 0; i < 3; ++i) {
             if (part != 0 && part != i + 1) continue;
             RememberColor(colors, panel->Name() + parts[i].first, parts[i].second->Color());
@@ -290,7 +315,7 @@ std::string TfrmBaseGene::NormalizeDate(const std::string& text) {
 // answer, a missing F2 window or a failing call never empties a date.
 void TfrmBaseGene::InputDate(const std::string& text, std::string& result) {
     result = text;
-    if (F2Window.IsEmpty() || F2Window.IsNull()) return;
+    if (IsEmptyOrNull(F2Window)) return;
     // Only a real "yyyymmdd" date is proposed; a displayed era date such as
     // 93/02/09 also has eight characters but would mislead the picker.
     const std::string proposed = text.size() == 8 && YmdToDate(text) != 0 ? text : FormatDateTime("yyyymmdd", Today());
@@ -361,6 +386,13 @@ void TfrmBaseGene::UnhookDateFields(const std::string& names) {
 
 bool TfrmBaseGene::IsDateField(const std::string& name) const { return !name.empty() && ListHas(DateFields, name); }
 
+// Eight characters too: a year below 1000 or above 9999 would otherwise pass
+// as some other date.
+bool TfrmBaseGene::IsDateText(const std::string& text) {
+    const std::string ymd = NormalizeDate(text);
+    return ymd.empty() || (ymd.size() == 8 && IsValidYmd(ymd));
+}
+
 void TfrmBaseGene::DateFieldEnter(TObject* sender) {
     ValidationFailed = false;
     if (isa<TWinControl>(sender)) DateFieldEvent(sender, "OnEnter");
@@ -368,7 +400,7 @@ void TfrmBaseGene::DateFieldEnter(TObject* sender) {
 
 // Leaving a field towards Cancel checks nothing: the user is abandoning the form.
 void TfrmBaseGene::DateFieldExit(TObject* sender) {
-    if (btnCancel && ActiveControl() == btnCancel) return;
+    if (CancelHasFocus()) return;
     ValidationFailed = false;
     DateFieldEvent(sender, "OnExit");
 }
@@ -431,10 +463,7 @@ bool TfrmBaseGene::DateCheck(TControl* control, bool prepare, std::string& spec)
         return false;
     }
     for (TCustomEdit* e : edits) {
-        const std::string ymd = NormalizeDate(e->Text());
-        // Eight characters too: a year below 1000 or above 9999 would otherwise
-        // pass as some other date.
-        if (ymd.empty() || (ymd.size() == 8 && IsValidYmd(ymd))) continue;
+        if (IsDateText(e->Text())) continue;
         spec = "E;000005";
         if (e->CanFocus()) e->SetFocus();
         return false;
@@ -444,40 +473,18 @@ bool TfrmBaseGene::DateCheck(TControl* control, bool prepare, std::string& spec)
 
 // ---- colours -------------------------------------------------------------------------
 
-// Windowed controls only; containers are walked, their own colour is not kept
-// (a spin edit counts as a single control).
 void TfrmBaseGene::RecordColors(TWinControl* container) {
     if (!container) return;
-    for (TControl* child : container->ControlList()) {
-        auto* control = dyn_cast<TWinControl>(child);
-        if (!control) continue;
-        if (auto* panel = dyn_cast<TSelectPanel>(control)) {
-            RememberColor(*ColorList, panel->Name() + ".edBegin", panel->BeginEdit->Color());
-            RememberColor(*ColorList, panel->Name() + ".edFinal", panel->FinalEdit->Color());
-            RememberColor(*ColorList, panel->Name() + ".ListBox", panel->ListView->Color());
-        } else if (control->ControlCount() > 0 && !isa<TSpinEdit>(control)) {
-            RecordColors(control);
-        } else if (!control->Name().empty() && HasPropByName(control, "Color")) {
-            RememberColor(*ColorList, control->Name(), GetOrdPropByName(control, "Color"));
-        }
-    }
+    ForEachKeptColour(*container, [this](const std::string& key, TControl& control) {
+        RememberColor(*ColorList, key, control.Color());
+    });
 }
 
 void TfrmBaseGene::RestoreColors(TWinControl* container) {
     if (!container) return;
-    for (TControl* child : container->ControlList()) {
-        auto* control = dyn_cast<TWinControl>(child);
-        if (!control) continue;
-        if (auto* panel = dyn_cast<TSelectPanel>(control)) {
-            RestoreColor(*ColorList, panel->Name() + ".edBegin", *panel->BeginEdit);
-            RestoreColor(*ColorList, panel->Name() + ".edFinal", *panel->FinalEdit);
-            RestoreColor(*ColorList, panel->Name() + ".ListBox", *panel->ListView);
-        } else if (control->ControlCount() > 0 && !isa<TSpinEdit>(control)) {
-            RestoreColors(control);
-        } else if (!control->Name().empty()) {
-            RestoreColor(*ColorList, control->Name(), *control);
-        }
-    }
+    ForEachKeptColour(*container, [this](const std::string& key, TControl& control) {
+        RestoreColor(*ColorList, key, control);
+    });
 }
 
 // ---- required fields --------------------------------------------------------------

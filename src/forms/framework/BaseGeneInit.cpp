@@ -59,7 +59,6 @@ bool TfrmBaseGene::LoadParams(const Variant& login) {
             PostClose();
             return true;
         }
-        MainMidas->Close();
         bool connected = false;
         if (ConfigureSocket()) {
             ConfigureConnection(*MainMidas);
@@ -242,7 +241,7 @@ bool TfrmBaseGene::QueryTable(const std::string& table, const std::string& key, 
     } catch (const std::exception&) {
         return false;
     }
-    if (Converted) result = ForScreen(result);
+    result = ForScreen(result);
     return found;
 }
 
@@ -251,7 +250,7 @@ void TfrmBaseGene::GetCounter(const std::string& name, const Variant& params, Va
     if (Counter.IsEmpty()) return;
     result = Counter.Call("GetCounter", {Variant(UpperCase(name)), params,
                                          VarArrayOf({Variant(CompanyID), Variant(CompanyDB)})});
-    if (Converted) result = ForScreen(result);
+    result = ForScreen(result);
 }
 
 void TfrmBaseGene::LoadUserRights(const Variant& rights) {

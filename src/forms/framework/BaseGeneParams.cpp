@@ -56,7 +56,7 @@ int UpperBound(const Variant& slots) { return IsFlatArray(slots) ? VarArrayHighB
 int FirstGap(const Variant& slots, int count) {
     const int low = VarArrayLowBound(slots, 1);
     for (int i = 1; i <= count; ++i)
-        if (i < low || slots[i].IsEmpty() || slots[i].IsNull()) return i;
+        if (i < low || IsEmptyOrNull(slots[i])) return i;
     return 0;
 }
 
@@ -120,13 +120,6 @@ struct TRequestValue {
     std::string ValueText;
 };
 
-bool IsDateField(const TfrmBaseGene& form, const std::string& name) {
-    std::string rest = form.DateFields;
-    while (!rest.empty())
-        if (SameText(Trim(CutFirstField(rest, ",")), name)) return true;
-    return false;
-}
-
 bool AllDigits(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -134,7 +127,7 @@ bool AllDigits(const std::string& text) {
 // A date field shows a "yyyymmdd" date in the user's date format; any other
 // text goes in as it came.
 std::string ShownText(TfrmBaseGene& form, const TComponent& component, const std::string& text) {
-    if (!AllDigits(text) || !IsDateField(form, component.Name())) return text;
+    if (!AllDigits(text) || !form.IsDateField(component.Name())) return text;
     const double date = YmdToDate(text);
     return date == 0 ? text : DateToOrderText(form.DateFormat(), form.DateSep(), date);
 }
@@ -143,9 +136,7 @@ std::string ShownText(TfrmBaseGene& form, const TComponent& component, const std
 // the user's format. The user cannot leave the field holding anything else,
 // and a request that submits without the user must not get further.
 bool FitsField(TfrmBaseGene& form, const TComponent& component, const std::string& text) {
-    if (!IsDateField(form, component.Name())) return true;
-    const std::string ymd = form.NormalizeDate(text);
-    return ymd.empty() || (ymd.size() == 8 && IsValidYmd(ymd));
+    return !form.IsDateField(component.Name()) || form.IsDateText(text);
 }
 
 TRequestValue PropertyValue(TComponent& component, const PropInfo& prop, Variant value, std::string valueText) {

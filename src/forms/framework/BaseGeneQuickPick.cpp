@@ -6,6 +6,7 @@
 
 #include "controls/SelectPnl.h"
 #include "util/LibRTTI.h"
+#include "util/LibStrs.h"
 
 namespace zb {
 
@@ -52,7 +53,7 @@ void PickIntoList(TSelectPanel& panel, const Variant& answer, bool allColumns) {
 }
 
 void PickIntoEdit(TCustomEdit& edit, const TSelectPanel& panel, const Variant& answer, bool allColumns) {
-    if (answer.IsEmpty() || answer.IsNull()) return;
+    if (IsEmptyOrNull(answer)) return;
     if (answer.IsArray() && answer.Array().Size() == 0) return;
     const Variant row = FirstRow(answer);
     if (panel.UseDiscard())
@@ -68,7 +69,7 @@ void PickIntoEdit(TCustomEdit& edit, const TSelectPanel& panel, const Variant& a
 void TfrmBaseGene::F2GetData(const std::string& table, const std::string& key, const Variant& params,
                              const std::string& filter, bool multi, Variant& result) {
     result = Variant();
-    if (F2Window.IsEmpty() || F2Window.IsNull()) return;
+    if (IsEmptyOrNull(F2Window)) return;
     Variant query = VarArrayCreate({0, 18});
     query[0] = Variant(table);
     query[1] = Variant(key);
@@ -126,7 +127,7 @@ std::string TfrmBaseGene::JoinRow(const Variant& row, const TSelectPanel& panel,
 }
 
 void TfrmBaseGene::PickPhrase(TControl* control) {
-    if (!control || F2Window.IsEmpty() || F2Window.IsNull()) return;
+    if (!control || IsEmptyOrNull(F2Window)) return;
     std::string phrase;
     try {
         phrase = VarToStr(F2Window.Call("GetPhrase", {Variant(UserID), Variant(CompanyDB),
