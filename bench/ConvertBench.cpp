@@ -39,7 +39,8 @@ zb::Variant Parameters() {
     zb::Variant table = zb::VarArrayCreate({0, 1, 0, rows - 1});
     std::size_t k = half;
     for (std::int32_t r = 0; r < rows; ++r)
-        for (std::int32_t c = 0; c < 2; ++c) table.At({c, r}) = k < texts.size() ? zb::Variant(texts[k++]) : zb::Variant(zb::Null);
+        for (std::int32_t c = 0; c < 2; ++c)
+            table.At({c, r}) = k < texts.size() ? zb::Variant(texts[k++]) : zb::Variant(zb::Null);
     return zb::VarArrayOf({zb::VarArrayOf(std::move(fields)), table});
 }
 

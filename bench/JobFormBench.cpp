@@ -49,14 +49,16 @@ Variant ListValue(int rows) {
     std::vector<Variant> items = {Variant(std::string(1, '\x05'))};
     items.reserve(static_cast<std::size_t>(rows) + 1);
     for (int i = 0; i < rows; ++i)
-        items.push_back(VarArrayOf({Variant("B" + std::to_string(100000000 + i)), Variant("手册" + std::to_string(i))}));
+        items.push_back(
+            VarArrayOf({Variant("B" + std::to_string(100000000 + i)), Variant("手册" + std::to_string(i))}));
     return VarArrayOf(std::move(items));
 }
 
 Variant Request(const Variant& list) {
-    return VarArrayOf({Variant(0), VarArrayOf({Variant(true), VarArrayOf({VarArrayOf({VarArrayOf(
-                                                                                     {Variant("清单"), Variant("sp01")})}),
-                                                                           VarArrayOf({list})})})});
+    return VarArrayOf(
+        {Variant(0),
+         VarArrayOf({Variant(true),
+                     VarArrayOf({VarArrayOf({VarArrayOf({Variant("清单"), Variant("sp01")})}), VarArrayOf({list})})})});
 }
 
 void BM_ApplyListRequest(benchmark::State& state) {

@@ -33,22 +33,22 @@ public:
             const int top = 8 + (i % 20) * 24;
             const int left = 8 + (i / 20) * 110;
             switch (i % 10) {
-                case 0: {
-                    auto* combo = Make<TComboBox>(this, this, name, left, top, 100, 21);
-                    combo->SetStyle(TComboBoxStyle::csDropDownList);
-                    combo->Items()->SetText("一\n二\n三\n");
-                    combo->SetItemIndex(1);
-                    break;
-                }
-                case 1: {
-                    auto* view = Make<TListView>(this, this, name, left, top, 100, 21);
-                    view->Columns()->Add()->SetCaption("代码");
-                    view->Columns()->Add()->SetCaption("名称");
-                    break;
-                }
-                case 2: Make<TCheckBox>(this, this, name, left, top, 100, 21, "选项"); break;
-                case 3: Make<TEdit>(this, this, name, left, top, 100, 21); break;
-                default: Make<TLabel>(this, this, name, left, top, 100, 21, "标签"); break;
+            case 0: {
+                auto* combo = Make<TComboBox>(this, this, name, left, top, 100, 21);
+                combo->SetStyle(TComboBoxStyle::csDropDownList);
+                combo->Items()->SetText("一\n二\n三\n");
+                combo->SetItemIndex(1);
+                break;
+            }
+            case 1: {
+                auto* view = Make<TListView>(this, this, name, left, top, 100, 21);
+                view->Columns()->Add()->SetCaption("代码");
+                view->Columns()->Add()->SetCaption("名称");
+                break;
+            }
+            case 2: Make<TCheckBox>(this, this, name, left, top, 100, 21, "选项"); break;
+            case 3: Make<TEdit>(this, this, name, left, top, 100, 21); break;
+            default: Make<TLabel>(this, this, name, left, top, 100, 21, "标签"); break;
             }
         }
     }
@@ -60,12 +60,12 @@ std::string MakeFile() {
     for (int i = 0; i < kComponents; ++i) {
         const std::string n = std::to_string(i);
         switch (i % 10) {
-            case 0: xml += "  <c" + n + " Items_0=\"Sunday " + n + "\" Items_2=\"Tuesday\" Hint=\"Day\"/>\n"; break;
-            case 1: xml += "  <c" + n + " Columns_0.Caption=\"Code\" Columns_1.Caption=\"Name " + n + "\"/>\n"; break;
-            case 3: xml += "  <c" + n + " Text=\"\" Hint=\"提示 " + n + "\" Color=\"clInfoBk\"/>\n"; break;
-            default:
-                xml += "  <c" + n + " Caption=\"Caption " + n + "\" Hint=\"提示 " + n +
-                       "\" Font.Name=\"MingLiU\" Font.Style=\"fsBold\" Color=\"clBtnFace\"/>\n";
+        case 0: xml += "  <c" + n + " Items_0=\"Sunday " + n + "\" Items_2=\"Tuesday\" Hint=\"Day\"/>\n"; break;
+        case 1: xml += "  <c" + n + " Columns_0.Caption=\"Code\" Columns_1.Caption=\"Name " + n + "\"/>\n"; break;
+        case 3: xml += "  <c" + n + " Text=\"\" Hint=\"提示 " + n + "\" Color=\"clInfoBk\"/>\n"; break;
+        default:
+            xml += "  <c" + n + " Caption=\"Caption " + n + "\" Hint=\"提示 " + n +
+                   "\" Font.Name=\"MingLiU\" Font.Style=\"fsBold\" Color=\"clBtnFace\"/>\n";
         }
     }
     return xml + "</TfrmLangBench>\n";
@@ -77,8 +77,9 @@ public:
     BenchFolder() : base_(std::filesystem::temp_directory_path() / ("zb_LanguageBench." + std::to_string(::getpid()))) {
         std::filesystem::create_directories(base_ / "MultiLanguage" / "ENG");
         std::ofstream(base_ / "MultiLanguage" / "ENG" / "TfrmLangBench.Lng", std::ios::binary) << MakeFile();
-        previous_ = SetLangProfileSource(
-            [base = base_.string() + "/"](TDesignType) { return TLangProfile{base, "437"}; });
+        previous_ = SetLangProfileSource([base = base_.string() + "/"](TDesignType) {
+            return TLangProfile{base, "437"};
+        });
     }
     ~BenchFolder() {
         SetLangProfileSource(previous_);

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     auto host = std::make_shared<zb::TAutoObject>("THost");
-    host->Method("GetMessage", [&templ](zb::TAutoObject::Args&) { return zb::Variant(templ); }, 2);
+    host->Method(
+        "GetMessage", [&templ](zb::TAutoObject::Args&) { return zb::Variant(templ); }, 2);
     zb::TMessageTexts texts;
     texts.Site().HostObject = [&host] { return zb::Variant(std::static_pointer_cast<zb::IDispatch>(host)); };
     texts.Site().InPageChange = [] { return true; };  // keeps dialogs out of the loop

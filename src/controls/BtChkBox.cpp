@@ -143,15 +143,11 @@ void TBitCheckBox::SetNumGlyphs(TCheckBoxState s, int n) {
 
 void TBitCheckBox::Toggle() {
     switch (state_) {
-        case TCheckBoxState::cbUnchecked:
-            SetState(allowGrayed_ ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked);
-            break;
-        case TCheckBoxState::cbChecked:
-            SetState(TCheckBoxState::cbUnchecked);
-            break;
-        case TCheckBoxState::cbGrayed:
-            SetState(TCheckBoxState::cbChecked);
-            break;
+    case TCheckBoxState::cbUnchecked:
+        SetState(allowGrayed_ ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked);
+        break;
+    case TCheckBoxState::cbChecked: SetState(TCheckBoxState::cbUnchecked); break;
+    case TCheckBoxState::cbGrayed: SetState(TCheckBoxState::cbChecked); break;
     }
 }
 
@@ -171,7 +167,8 @@ void TBitCheckBox::DoKeyPress(char& key) {
 
 bool TBitCheckBox::HandleDialogKey(Word key, TShiftState shift) {
     char accel = AccelChar(Caption());
-    if (!accel || !(shift & ssAlt) || key != static_cast<unsigned char>(accel)) return TCustomControl::HandleDialogKey(key, shift);
+    if (!accel || !(shift & ssAlt) || key != static_cast<unsigned char>(accel))
+        return TCustomControl::HandleDialogKey(key, shift);
     if (Enabled() && CanFocus() && ParentForm()) {
         SetFocus();
         if (Focused()) Toggle();

@@ -77,24 +77,24 @@ void TDBLabel::RefreshPlace() {
     const int side = h == c->Height() ? c->Top() : c->Top() + c->Height() / 2 - h / 2;
     int left = 0, top = 0;
     switch (pos_) {
-        case TLabelPos::psTop:
-            left = c->Left();
-            top = c->Top() - h - gap_;
-            break;
-        case TLabelPos::psLeft:
-            left = c->Left() - w - gap_;
-            top = side;
-            if (left < 0) left = 0;
-            break;
-        case TLabelPos::psRight:
-            left = c->Left() + c->Width() + gap_;
-            top = side;
-            if (left < 0) left = 0;
-            break;
-        case TLabelPos::psBottom:
-            left = c->Left();
-            top = c->Top() + c->Height() + gap_;
-            break;
+    case TLabelPos::psTop:
+        left = c->Left();
+        top = c->Top() - h - gap_;
+        break;
+    case TLabelPos::psLeft:
+        left = c->Left() - w - gap_;
+        top = side;
+        if (left < 0) left = 0;
+        break;
+    case TLabelPos::psRight:
+        left = c->Left() + c->Width() + gap_;
+        top = side;
+        if (left < 0) left = 0;
+        break;
+    case TLabelPos::psBottom:
+        left = c->Left();
+        top = c->Top() + c->Height() + gap_;
+        break;
     }
     if (top < 0) top = 0;
     SetBounds(left, top, w, h);

@@ -42,7 +42,8 @@ void TF2Button::SetF2Control(TWinControl* control) {
             for (TComponent* c : parent->ComponentList()) {
                 auto* other = dynamic_cast<TF2Button*>(c);
                 if (other && other->f2Control_ == control) {
-                    if (other != this) MessageDlg("不能同时有两个 F2Button 指到同一个 Edit.", TMsgDlgType::mtError, mbOKOnly);
+                    if (other != this)
+                        MessageDlg("不能同时有两个 F2Button 指到同一个 Edit.", TMsgDlgType::mtError, mbOKOnly);
                     return;
                 }
             }

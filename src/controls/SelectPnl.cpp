@@ -104,9 +104,9 @@ bool TYenListView::AddRow(const std::vector<std::string>& values) {
         for (int i = 1; i <= n; ++i) probe->SubItems()->Add(values[i]);
         if (panel && panel->SortListBox()) {
             const auto& list = Items()->List();
-            auto it = std::upper_bound(list.begin(), list.end(), probe, [panel](const TListItem* a, const TListItem* b) {
-                return panel->CompareItems(a, b) < 0;
-            });
+            auto it = std::upper_bound(
+                list.begin(), list.end(), probe,
+                [panel](const TListItem* a, const TListItem* b) { return panel->CompareItems(a, b) < 0; });
             at = static_cast<int>(it - list.begin());
         }
         delete probe;
@@ -224,9 +224,9 @@ TSelectPanel::TSelectPanel(TComponent* owner)
     beginWords_->Add("起");
     finalWords_->Add("止");
     finalWords_->Add("止");
-    for (const char* h : {"用户自定输入方式", "区间选择-起始信息", "区间选择-起始信息开窗", "区间选择-截止信息",
-                          "区间选择-截止信息开窗", "多选-己选择的信息", "多选-信息开窗", "多选-删除一笔信息",
-                          "多选-删除己选信息"})
+    for (const char* h :
+         {"用户自定输入方式", "区间选择-起始信息", "区间选择-起始信息开窗", "区间选择-截止信息",
+          "区间选择-截止信息开窗", "多选-己选择的信息", "多选-信息开窗", "多选-删除一笔信息", "多选-删除己选信息"})
         childHints_->Add(h);
 
     auto child = [this](TControl* c) {
@@ -477,7 +477,7 @@ void TSelectPanel::WordsChanged(TObject* sender) {
 }
 
 void TSelectPanel::ApplyChildHints(TObject*) {
-    TControl* children[9] = {ChoiceBox, BeginEdit, BeginButton, FinalEdit, FinalButton,
+    TControl* children[9] = {ChoiceBox, BeginEdit,  BeginButton,  FinalEdit,  FinalButton,
                              ListView,  ListButton, DeleteButton, ClearButton};
     for (int i = 0; i < 9; ++i)
         if (childHints_->Count() > i && children[i]) children[i]->SetHint(childHints_->Strings(i));
@@ -560,25 +560,25 @@ void TSelectPanel::Relayout() {
 void TSelectPanel::ArrangeForStyle(TSelectStyle s) {
     if (building_) return;
     switch (s) {
-        case TSelectStyle::sp_Range:
-            ChoiceBox->SetVisible(IsDesigning() ? ChoiceBox->Visible() : false);
-            RangeFrames();
-            if (useVertical_)
-                VerticalRangeLayout();
-            else
-                HorizontalRangeLayout();
-            break;
-        case TSelectStyle::sp_Discrete:
-            ChoiceBox->SetVisible(IsDesigning() ? ChoiceBox->Visible() : false);
-            DiscreteFrames();
-            ListLayout();
-            break;
-        case TSelectStyle::sp_UserChoice:
-            ChoiceBox->SetVisible(true);
-            UserChoiceFrames();
+    case TSelectStyle::sp_Range:
+        ChoiceBox->SetVisible(IsDesigning() ? ChoiceBox->Visible() : false);
+        RangeFrames();
+        if (useVertical_)
             VerticalRangeLayout();
-            ListLayout();
-            break;
+        else
+            HorizontalRangeLayout();
+        break;
+    case TSelectStyle::sp_Discrete:
+        ChoiceBox->SetVisible(IsDesigning() ? ChoiceBox->Visible() : false);
+        DiscreteFrames();
+        ListLayout();
+        break;
+    case TSelectStyle::sp_UserChoice:
+        ChoiceBox->SetVisible(true);
+        UserChoiceFrames();
+        VerticalRangeLayout();
+        ListLayout();
+        break;
     }
 }
 
@@ -630,7 +630,8 @@ void TSelectPanel::HorizontalRangeLayout() {
     BeginEdit->SetBounds(BeginLabel->Left() + BeginLabel->Width() + 1, t, w, BeginEdit->Height());
     int finalLeft;
     if (canOpenWin_) {
-        BeginButton->SetBounds(BeginEdit->Left() + BeginEdit->Width() + 2, t, BeginButton->Width(), BeginButton->Height());
+        BeginButton->SetBounds(BeginEdit->Left() + BeginEdit->Width() + 2, t, BeginButton->Width(),
+                               BeginButton->Height());
         finalLeft = BeginButton->Left() + BeginButton->Width() + 2;
     } else {
         finalLeft = BeginEdit->Left() + BeginEdit->Width() + 4;
@@ -638,7 +639,8 @@ void TSelectPanel::HorizontalRangeLayout() {
     FinalLabel->SetBounds(finalLeft, t, FinalLabel->Width(), FinalLabel->Height());
     FinalEdit->SetBounds(FinalLabel->Left() + FinalLabel->Width() + 2, t, w, FinalEdit->Height());
     if (canOpenWin_)
-        FinalButton->SetBounds(FinalEdit->Left() + FinalEdit->Width() + 2, t, FinalButton->Width(), FinalButton->Height());
+        FinalButton->SetBounds(FinalEdit->Left() + FinalEdit->Width() + 2, t, FinalButton->Width(),
+                               FinalButton->Height());
 }
 
 void TSelectPanel::VerticalRangeLayout() {
@@ -651,7 +653,8 @@ void TSelectPanel::VerticalRangeLayout() {
     if (canOpenWin_) {
         int w = pw - BeginLabel->Left() - BeginLabel->Width() - BeginButton->Width() - 4;
         BeginEdit->SetBounds(left, g, w, BeginEdit->Height());
-        BeginButton->SetBounds(BeginEdit->Left() + BeginEdit->Width() + 1, g, BeginButton->Width(), BeginButton->Height());
+        BeginButton->SetBounds(BeginEdit->Left() + BeginEdit->Width() + 1, g, BeginButton->Width(),
+                               BeginButton->Height());
     } else {
         BeginEdit->SetBounds(left, g, pw - BeginLabel->Left() - BeginLabel->Width() - 2, BeginEdit->Height());
     }
@@ -739,18 +742,15 @@ double TSelectPanel::ReadDate(const std::string& raw) const {
     std::string text = Trim(raw);
     if (text.empty() || text == Trim(emptyMaskText_) || dateSign_.empty()) return 0;
     int signs = 0;
-    for (size_t p = text.find(dateSign_); p != std::string::npos; p = text.find(dateSign_, p + dateSign_.size())) ++signs;
+    for (size_t p = text.find(dateSign_); p != std::string::npos; p = text.find(dateSign_, p + dateSign_.size()))
+        ++signs;
     if (signs == 1) {
         switch (dateType_) {
-            case TDateType::dt_MMDDYYYY:
-                text = text.substr(0, 2) + dateSign_ + "01" + (text.size() > 2 ? text.substr(2, 5) : std::string());
-                break;
-            case TDateType::dt_DDMMYYYY:
-                text = "01" + dateSign_ + text;
-                break;
-            default:
-                text += dateSign_ + "01";
-                break;
+        case TDateType::dt_MMDDYYYY:
+            text = text.substr(0, 2) + dateSign_ + "01" + (text.size() > 2 ? text.substr(2, 5) : std::string());
+            break;
+        case TDateType::dt_DDMMYYYY: text = "01" + dateSign_ + text; break;
+        default: text += dateSign_ + "01"; break;
         }
     } else if (signs != 2) {
         return 0;
@@ -766,11 +766,11 @@ double TSelectPanel::ReadDate(const std::string& raw) const {
     }
     int y, m, d;
     switch (dateType_) {
-        case TDateType::dt_MMDDYYYY: m = parts[0], d = parts[1], y = parts[2]; break;
-        case TDateType::dt_DDMMYYYY: d = parts[0], m = parts[1], y = parts[2]; break;
-        case TDateType::dt_YYMMDD:
-        case TDateType::dt_YYYMMDD: y = parts[0] + 1911, m = parts[1], d = parts[2]; break;
-        default: y = parts[0], m = parts[1], d = parts[2]; break;
+    case TDateType::dt_MMDDYYYY: m = parts[0], d = parts[1], y = parts[2]; break;
+    case TDateType::dt_DDMMYYYY: d = parts[0], m = parts[1], y = parts[2]; break;
+    case TDateType::dt_YYMMDD:
+    case TDateType::dt_YYYMMDD: y = parts[0] + 1911, m = parts[1], d = parts[2]; break;
+    default: y = parts[0], m = parts[1], d = parts[2]; break;
     }
     double date = 0;
     if (!TryEncodeDate(y, m, d, date)) return 0;
@@ -790,40 +790,35 @@ void TSelectPanel::CheckExit() {
     };
     if (!b.empty() && !f.empty()) {
         switch (valueType_) {
-            case TValueType::vt_String:
-            case TValueType::vt_Time:
-                swap = !excluded() && b > f;
-                break;
-            case TValueType::vt_Number:
-                swap = StrToIntDef(Trim(b), 0) > StrToIntDef(Trim(f), 0);
-                break;
-            case TValueType::vt_Date:
-                if (!autoChangeDateSite_ || excluded()) break;
-                if (dateType_ == TDateType::dt_NoneCare) {
-                    swap = b > f;
-                } else if (ReadDate(b) > ReadDate(f)) {
-                    BeginEdit->SetText(f);
-                    FinalEdit->SetText(b);
-                }
-                break;
-            case TValueType::vt_Float: {
-                auto normalise = [](TYenMaskEdit* e) {
-                    std::string t = e->Text();
-                    auto dot = t.find('.');
-                    if (dot == std::string::npos) return;
-                    int whole = StrToIntDef(Trim(t.substr(0, dot)), 0);
-                    int frac = StrToIntDef(Trim(t.substr(dot + 1)), 0);
-                    e->SetText(std::to_string(whole) + "." + std::to_string(frac));
-                };
-                normalise(BeginEdit);
-                normalise(FinalEdit);
-                b = BeginEdit->Text();
-                f = FinalEdit->Text();
-                swap = ReadFloat(b) > ReadFloat(f);
-                break;
+        case TValueType::vt_String:
+        case TValueType::vt_Time: swap = !excluded() && b > f; break;
+        case TValueType::vt_Number: swap = StrToIntDef(Trim(b), 0) > StrToIntDef(Trim(f), 0); break;
+        case TValueType::vt_Date:
+            if (!autoChangeDateSite_ || excluded()) break;
+            if (dateType_ == TDateType::dt_NoneCare) {
+                swap = b > f;
+            } else if (ReadDate(b) > ReadDate(f)) {
+                BeginEdit->SetText(f);
+                FinalEdit->SetText(b);
             }
-            case TValueType::vt_OtherMask:
-                break;
+            break;
+        case TValueType::vt_Float: {
+            auto normalise = [](TYenMaskEdit* e) {
+                std::string t = e->Text();
+                auto dot = t.find('.');
+                if (dot == std::string::npos) return;
+                int whole = StrToIntDef(Trim(t.substr(0, dot)), 0);
+                int frac = StrToIntDef(Trim(t.substr(dot + 1)), 0);
+                e->SetText(std::to_string(whole) + "." + std::to_string(frac));
+            };
+            normalise(BeginEdit);
+            normalise(FinalEdit);
+            b = BeginEdit->Text();
+            f = FinalEdit->Text();
+            swap = ReadFloat(b) > ReadFloat(f);
+            break;
+        }
+        case TValueType::vt_OtherMask: break;
         }
     }
     if (swap) {
@@ -862,7 +857,7 @@ void TSelectPanel::SetFocus() {
 
 void TSelectPanel::QuickPickClick(TObject* sender) {
     if (IsDesigning()) return;
-    TWinControl* target = sender == BeginButton ? static_cast<TWinControl*>(BeginEdit)
+    TWinControl* target = sender == BeginButton   ? static_cast<TWinControl*>(BeginEdit)
                           : sender == FinalButton ? static_cast<TWinControl*>(FinalEdit)
                                                   : static_cast<TWinControl*>(ListView);
     if (target->CanFocus() && target->ParentForm()) target->SetFocus();

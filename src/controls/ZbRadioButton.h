@@ -11,9 +11,9 @@ namespace zb {
 
 // What one paint of the caption covers and where the caption goes.
 struct TRadioCaptionPaint {
-    TRect Cover;       // filled and outlined in Color
+    TRect Cover;  // filled and outlined in Color
     TColor CoverColor = clBtnFace;
-    TRect TextRect;    // single line, vertically centred
+    TRect TextRect;  // single line, vertically centred
     std::string Text;
 };
 

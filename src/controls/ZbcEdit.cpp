@@ -13,7 +13,8 @@ bool ControlFieldDisplayLabel(TControl* control, std::string& label) {
     const ClassInfo& ci = control->ClassType();
     const PropInfo* dsProp = ci.FindProperty("DataSource");
     const PropInfo* fieldProp = ci.FindProperty("DataField");
-    if (!dsProp || dsProp->Kind != TypeKind::Class || !dsProp->GetObject || !fieldProp || !fieldProp->GetStr) return false;
+    if (!dsProp || dsProp->Kind != TypeKind::Class || !dsProp->GetObject || !fieldProp || !fieldProp->GetStr)
+        return false;
     TObject* ds = dsProp->GetObject(*control);
     if (!ds) return false;
     const PropInfo* setProp = ds->ClassType().FindProperty("DataSet");
@@ -57,55 +58,45 @@ void TEditLabelHost::Place() {
     const int L = edit_->Left(), T = edit_->Top(), W = edit_->Width(), H = edit_->Height();
     const int w = label_->Width(), h = label_->Height(), s = spacing_;
     switch (position_) {
-        case TLabelPosition::lpAbove:
-            label_->SetBounds(L, T - h - s, w, h);
-            break;
-        case TLabelPosition::lpBelow:
-            label_->SetBounds(L, T + H + s, w, h);
-            break;
-        case TLabelPosition::lpLeft:
-            label_->SetBounds(L - w - s, T + (H - h) / 2, w, h);
-            break;
-        case TLabelPosition::lpRight:
-            label_->SetBounds(L + W + s, T + (H - h) / 2, w, h);
-            break;
+    case TLabelPosition::lpAbove: label_->SetBounds(L, T - h - s, w, h); break;
+    case TLabelPosition::lpBelow: label_->SetBounds(L, T + H + s, w, h); break;
+    case TLabelPosition::lpLeft: label_->SetBounds(L - w - s, T + (H - h) / 2, w, h); break;
+    case TLabelPosition::lpRight: label_->SetBounds(L + W + s, T + (H - h) / 2, w, h); break;
     }
 }
 
-#define ZB_LABELLED_EDIT_IMPL(Class, Base)                                                   \
-    void Class::SetParent(TWinControl* parent) {                                             \
-        Base::SetParent(parent);                                                             \
-        if (host_.EditLabel()) host_.EditLabel()->SetParent(parent);                         \
-        host_.Place();                                                                       \
-    }                                                                                        \
-    void Class::Notification(TComponent* component, TOperation operation) {                  \
-        Base::Notification(component, operation);                                            \
-        if (operation != TOperation::opRemove) return;                                       \
-        host_.Forget(component);                                                             \
-        Forgotten(component);                                                                \
-    }                                                                                        \
-    void Class::BoundsChanged(bool sized) {                                                  \
-        Base::BoundsChanged(sized);                                                          \
-        host_.Place();                                                                       \
-    }                                                                                        \
-    void Class::VisibleChanged() {                                                           \
-        Base::VisibleChanged();                                                              \
-        if (host_.EditLabel()) host_.EditLabel()->SetVisible(Visible());                     \
-    }                                                                                        \
-    void Class::EnabledChanged() {                                                           \
-        Base::EnabledChanged();                                                              \
-        if (host_.EditLabel()) host_.EditLabel()->SetEnabled(Enabled());                     \
+#define ZB_LABELLED_EDIT_IMPL(Class, Base)                                  \
+    void Class::SetParent(TWinControl* parent) {                            \
+        Base::SetParent(parent);                                            \
+        if (host_.EditLabel()) host_.EditLabel()->SetParent(parent);        \
+        host_.Place();                                                      \
+    }                                                                       \
+    void Class::Notification(TComponent* component, TOperation operation) { \
+        Base::Notification(component, operation);                           \
+        if (operation != TOperation::opRemove) return;                      \
+        host_.Forget(component);                                            \
+        Forgotten(component);                                               \
+    }                                                                       \
+    void Class::BoundsChanged(bool sized) {                                 \
+        Base::BoundsChanged(sized);                                         \
+        host_.Place();                                                      \
+    }                                                                       \
+    void Class::VisibleChanged() {                                          \
+        Base::VisibleChanged();                                             \
+        if (host_.EditLabel()) host_.EditLabel()->SetVisible(Visible());    \
+    }                                                                       \
+    void Class::EnabledChanged() {                                          \
+        Base::EnabledChanged();                                             \
+        if (host_.EditLabel()) host_.EditLabel()->SetEnabled(Enabled());    \
     }
 
 ZB_LABELLED_EDIT_IMPL(TZbEdit, TEdit)
 ZB_LABELLED_EDIT_IMPL(TZbDBEdit, TEdit)
 
-#define ZB_LABELLED_EDIT_PROPS(C)                                                                  \
-    prop::String("Caption", &C::Caption, &C::SetCaption, "TCaption"),                              \
-        prop::Enum("LabelPosition", &C::LabelPosition, &C::SetLabelPosition, LabelPositionNames,     \
-                   "TLabelPosition"),                                                              \
-        prop::Integer("LabelSpacing", &C::LabelSpacing, &C::SetLabelSpacing),                       \
-        prop::Class("EditLabel", &C::EditLabel)
+#define ZB_LABELLED_EDIT_PROPS(C)                                                                                   \
+    prop::String("Caption", &C::Caption, &C::SetCaption, "TCaption"),                                               \
+        prop::Enum("LabelPosition", &C::LabelPosition, &C::SetLabelPosition, LabelPositionNames, "TLabelPosition"), \
+        prop::Integer("LabelSpacing", &C::LabelSpacing, &C::SetLabelSpacing), prop::Class("EditLabel", &C::EditLabel)
 
 ZB_PUBLISHED(TZbEdit){ZB_LABELLED_EDIT_PROPS(TZbEdit)};
 ZB_PUBLISHED(TZbDBEdit){

@@ -43,23 +43,23 @@ private:
     int spacing_ = 4;
 };
 
-#define ZB_LABELLED_EDIT_MEMBERS                                                                 \
-public:                                                                                          \
-    TLabel* EditLabel() const { return host_.EditLabel(); }                                      \
-    std::string Caption() const { return host_.Caption(); }                                      \
-    void SetCaption(const std::string& c) { host_.SetCaption(c); }                               \
-    TLabelPosition LabelPosition() const { return host_.LabelPosition(); }                       \
-    void SetLabelPosition(TLabelPosition p) { host_.SetLabelPosition(p); }                       \
-    int LabelSpacing() const { return host_.LabelSpacing(); }                                    \
-    void SetLabelSpacing(int s) { host_.SetLabelSpacing(s); }                                    \
-    void SetParent(TWinControl* parent) override;                                                \
-    void Notification(TComponent* component, TOperation operation) override;                     \
-                                                                                                 \
-protected:                                                                                       \
-    void BoundsChanged(bool sized) override;                                                     \
-    void VisibleChanged() override;                                                              \
-    void EnabledChanged() override;                                                              \
-    void Forgotten(TComponent* component);                                                       \
+#define ZB_LABELLED_EDIT_MEMBERS                                             \
+public:                                                                      \
+    TLabel* EditLabel() const { return host_.EditLabel(); }                  \
+    std::string Caption() const { return host_.Caption(); }                  \
+    void SetCaption(const std::string& c) { host_.SetCaption(c); }           \
+    TLabelPosition LabelPosition() const { return host_.LabelPosition(); }   \
+    void SetLabelPosition(TLabelPosition p) { host_.SetLabelPosition(p); }   \
+    int LabelSpacing() const { return host_.LabelSpacing(); }                \
+    void SetLabelSpacing(int s) { host_.SetLabelSpacing(s); }                \
+    void SetParent(TWinControl* parent) override;                            \
+    void Notification(TComponent* component, TOperation operation) override; \
+                                                                             \
+protected:                                                                   \
+    void BoundsChanged(bool sized) override;                                 \
+    void VisibleChanged() override;                                          \
+    void EnabledChanged() override;                                          \
+    void Forgotten(TComponent* component);                                   \
     TEditLabelHost host_{this};
 
 class TZbEdit : public TEdit {

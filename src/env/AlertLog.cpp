@@ -7,15 +7,15 @@
 #include "platform/os/Registry.h"
 #include "platform/os/SysInfo.h"
 
+#include <cxxabi.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <fstream>
 #include <ios>
 #include <memory>
 #include <system_error>
 #include <typeinfo>
-#include <unistd.h>
 
 namespace zb {
 
@@ -23,8 +23,7 @@ namespace {
 
 constexpr const char* kOrkelKey = "Software\\ZEB\\Orkel";
 
-std::string StampFor(char rotation, double now)
-{
+std::string StampFor(char rotation, double now) {
     switch (rotation) {
     case 'M': return FormatDateTime("yyyymm", now);
     case 'Y': return FormatDateTime("yyyy", now);
@@ -34,14 +33,11 @@ std::string StampFor(char rotation, double now)
 
 // Opens, appends and closes: several processes may log into the same file,
 // and a line must be on disk even when the program dies right after.
-bool AppendLine(const std::string& folder, const std::string& fileName, std::string_view line)
-{
+bool AppendLine(const std::string& folder, const std::string& fileName, std::string_view line) {
     try {
-        if (!ForceDirectories(folder))
-            return false;
+        if (!ForceDirectories(folder)) return false;
         std::ofstream out(folder + fileName, std::ios::binary | std::ios::app);
-        if (!out)
-            return false;
+        if (!out) return false;
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
         out.write("\r\n", 2);
         out.close();
@@ -52,14 +48,10 @@ bool AppendLine(const std::string& folder, const std::string& fileName, std::str
     }
 }
 
-std::string LogFolderBelow(std::string_view base)
-{
-    return IncludeTrailingPathDelimiter(base) + "Log/";
-}
+std::string LogFolderBelow(std::string_view base) { return IncludeTrailingPathDelimiter(base) + "Log/"; }
 
 // The class name as a report shows it: without namespaces.
-std::string ClassNameOf(const std::exception& error)
-{
+std::string ClassNameOf(const std::exception& error) {
     const char* raw = typeid(error).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
@@ -68,8 +60,7 @@ std::string ClassNameOf(const std::exception& error)
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-std::string Numbered(int n)
-{
+std::string Numbered(int n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%.2d", n);
     return buf;
@@ -77,15 +68,12 @@ std::string Numbered(int n)
 
 }  // namespace
 
-std::string GetOrkelInstallPath()
-{
+std::string GetOrkelInstallPath() {
     try {
         TRegistry reg(HKEY_LOCAL_MACHINE);
-        if (!reg.OpenKeyReadOnly(kOrkelKey))
-            return {};
+        if (!reg.OpenKeyReadOnly(kOrkelKey)) return {};
         std::string path = reg.ReadString("ClientPath");
-        if (path.empty())
-            path = reg.ReadString("ServerPath");
+        if (path.empty()) path = reg.ReadString("ServerPath");
         return NativePathFromProfile(path);
     } catch (...) {
         // An unreadable registry counts as no installation.
@@ -93,30 +81,24 @@ std::string GetOrkelInstallPath()
     }
 }
 
-std::string GetLogBaseFolder()
-{
+std::string GetLogBaseFolder() {
     std::string folder = GetOrkelInstallPath();
-    if (folder.empty())
-        folder = GetTempPath();
+    if (folder.empty()) folder = GetTempPath();
     return folder.empty() ? std::string("/tmp/") : folder;
 }
 
-std::string HostProgramFolder()
-{
+std::string HostProgramFolder() {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return "./";
+    if (n <= 0) return "./";
     return ExtractFilePath(std::string(self, static_cast<size_t>(n)));
 }
 
-bool WriteAlertLogIn(std::string_view baseFolder, std::string_view logName, std::string_view message, char rotation)
-{
+bool WriteAlertLogIn(std::string_view baseFolder, std::string_view logName, std::string_view message, char rotation) {
     try {
         const double now = Now();
         std::string file = "Alert_" + std::string(logName) + "_" + StampFor(rotation, now);
-        if (logName.find('.') == std::string_view::npos)
-            file += ".log";
+        if (logName.find('.') == std::string_view::npos) file += ".log";
         const std::string line = "[" + FormatDateTime("YYYY/MM/DD hh:nn:ss:zzz", now) + "] " + std::string(message);
         return AppendLine(LogFolderBelow(baseFolder), file, line);
     } catch (...) {
@@ -125,16 +107,13 @@ bool WriteAlertLogIn(std::string_view baseFolder, std::string_view logName, std:
     }
 }
 
-bool WriteAlertLog(std::string_view logName, std::string_view message, char rotation)
-{
+bool WriteAlertLog(std::string_view logName, std::string_view message, char rotation) {
     std::string base = GetOrkelInstallPath();
-    if (base.empty())
-        base = HostProgramFolder();
+    if (base.empty()) base = HostProgramFolder();
     return WriteAlertLogIn(base, logName, message, rotation);
 }
 
-bool WriteReportLine(std::string_view message)
-{
+bool WriteReportLine(std::string_view message) {
     try {
         const double now = Now();
         const std::string file = "Alert_VektoGenerator_" + FormatDateTime("yyyymmdd", now) + ".log";
@@ -146,8 +125,7 @@ bool WriteReportLine(std::string_view message)
     }
 }
 
-void WriteExceptionReport(const std::exception* error, std::string_view routine, std::string_view note)
-{
+void WriteExceptionReport(const std::exception* error, std::string_view routine, std::string_view note) {
     const std::string dashes(34, '-');
     const std::string middle = Trim(routine).empty() ? std::string() : " on " + std::string(routine) + " ";
     WriteReportLine(dashes + middle + dashes);
@@ -156,16 +134,17 @@ void WriteExceptionReport(const std::exception* error, std::string_view routine,
         // ios_base::failure derives from system_error, so it is asked first.
         const std::string message = error->what();
         if (const auto* io = dynamic_cast<const std::ios_base::failure*>(error)) {
-            WriteReportLine("EInOutError Error 01: Code: " + std::to_string(io->code().value()) + ", Message: " + message);
+            WriteReportLine("EInOutError Error 01: Code: " + std::to_string(io->code().value()) +
+                            ", Message: " + message);
         } else if (const auto* os = dynamic_cast<const std::system_error*>(error)) {
-            WriteReportLine("EWin32Error Error 01: Code: " + std::to_string(os->code().value()) + ", Message: " + message);
+            WriteReportLine("EWin32Error Error 01: Code: " + std::to_string(os->code().value()) +
+                            ", Message: " + message);
         } else {
             WriteReportLine("Exception is " + ClassNameOf(*error) + "\r\nMessage " + Numbered(1) + ": " + message);
         }
         WriteReportLine("ErrorMessage Count: 1");
     }
-    if (!Trim(note).empty())
-        WriteReportLine("Programer Message: " + std::string(note));
+    if (!Trim(note).empty()) WriteReportLine("Programer Message: " + std::string(note));
 }
 
 }  // namespace zb

@@ -23,8 +23,7 @@ std::string HostProgramFolder();
 bool WriteAlertLog(std::string_view logName, std::string_view message, char rotation);
 // The same, below `baseFolder` + "Log/" (for writers that always log beside
 // the program).
-bool WriteAlertLogIn(std::string_view baseFolder, std::string_view logName, std::string_view message,
-                     char rotation);
+bool WriteAlertLogIn(std::string_view baseFolder, std::string_view logName, std::string_view message, char rotation);
 
 // Appends "[date time] message" CR LF to
 // GetLogBaseFolder()/Log/Alert_VektoGenerator_<yyyymmdd>.log.

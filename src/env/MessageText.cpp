@@ -32,13 +32,13 @@ TMessageCode ParseMessageCode(std::string_view code) {
 TMessageKind MessageKind(std::string_view kind) {
     char letter = kind.size() == 1 ? kind[0] : '\0';
     switch (letter) {
-        case 'C':
-        case 'W': return {TMsgDlgType::mtWarning, mbOKCancel};
-        case 'D': return {TMsgDlgType::mtWarning, mbYesNoCancel};
-        case 'E': return {TMsgDlgType::mtError, mbOKOnly};
-        case 'I': return {TMsgDlgType::mtInformation, mbOKOnly};
-        case 'Q': return {TMsgDlgType::mtConfirmation, mbOKCancel};
-        default: return {TMsgDlgType::mtCustom, mbOKOnly};
+    case 'C':
+    case 'W': return {TMsgDlgType::mtWarning, mbOKCancel};
+    case 'D': return {TMsgDlgType::mtWarning, mbYesNoCancel};
+    case 'E': return {TMsgDlgType::mtError, mbOKOnly};
+    case 'I': return {TMsgDlgType::mtInformation, mbOKOnly};
+    case 'Q': return {TMsgDlgType::mtConfirmation, mbOKCancel};
+    default: return {TMsgDlgType::mtCustom, mbOKOnly};
     }
 }
 
@@ -47,8 +47,8 @@ std::string LocalizeButtonCaption(std::string_view name) {
         const char* name;
         const char* caption;
     } kCaptions[] = {
-        {"Yes", "是(&Y)"},      {"No", "否(&N)"},       {"OK", "确定"},          {"Cancel", "取消"},
-        {"Abort", "中断(&A)"},  {"Retry", "重试(&R)"},  {"Ignore", "忽略(&I)"},  {"All", "全部(&A)"},
+        {"Yes", "是(&Y)"},       {"No", "否(&N)"},         {"OK", "确定"},         {"Cancel", "取消"},
+        {"Abort", "中断(&A)"},   {"Retry", "重试(&R)"},    {"Ignore", "忽略(&I)"}, {"All", "全部(&A)"},
         {"NoToAll", "全否(&o)"}, {"YesToAll", "全是(&A)"}, {"Help", "帮助(&H)"},
     };
     for (const auto& c : kCaptions)

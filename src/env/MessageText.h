@@ -33,9 +33,9 @@ inline constexpr int MaxMessageArgs = 10;
 struct TMessageCode {
     std::string Kind;
     std::string Number;
-    bool Shown = false;  // the number is above 0
+    bool Shown = false;                            // the number is above 0
     std::array<std::string, MaxMessageArgs> Args;  // unused slots stay empty
-    int ArgCount = 0;    // at least 1: slot 0 is always written
+    int ArgCount = 0;                              // at least 1: slot 0 is always written
 };
 
 // Kind letter ";" number [";" up to ten arguments separated by ";"]. Throws
@@ -58,11 +58,11 @@ std::string LocalizeButtonCaption(std::string_view buttonName);
 // What the unit asks of the form that uses it. Every member may stay unset:
 // no host object, no conversion, no form, switches off, no settings.
 struct TMessageSite {
-    std::function<Variant()> HostObject;  // answers GetMessage(kind, number)
+    std::function<Variant()> HostObject;                       // answers GetMessage(kind, number)
     std::function<std::string(const std::string&)> ToDisplay;  // the converter's display conversion
-    std::function<void(TFont&)> DialogFont;  // the converter's font rule for the form's mode
-    std::function<std::string()> UICodePage;  // "437" keeps the platform's button captions; unset counts as "936"
-    std::function<TCustomForm*()> Form;        // gives the dialogs their caption
+    std::function<void(TFont&)> DialogFont;                    // the converter's font rule for the form's mode
+    std::function<std::string()> UICodePage;    // "437" keeps the platform's button captions; unset counts as "936"
+    std::function<TCustomForm*()> Form;         // gives the dialogs their caption
     std::function<TWinControl*()> LastFocused;  // focused again after an error dialog
     std::function<bool()> CancelIsActive;       // reports are ignored while Cancel has the focus
     std::function<bool()> InPageChange;         // only error dialogs are shown then

@@ -20,28 +20,22 @@ namespace {
 
 constexpr size_t kMaxUserName = 32;
 
-std::string SystemCodePageText()
-{
+std::string SystemCodePageText() {
     const int cp = SystemCodePage();
     return cp == 936 || cp == 950 ? std::to_string(cp) : std::string("437");
 }
 
-int UIConvertModeOf(const std::string& ui, const std::string& sys)
-{
-    if (ui == "950")
-        return 2;
+int UIConvertModeOf(const std::string& ui, const std::string& sys) {
+    if (ui == "950") return 2;
     return ui == "936" && sys == "950" ? 4 : 0;
 }
 
-int DBConvertModeOf(const std::string& ui, const std::string& db)
-{
-    if (ui == "950" && db == "936")
-        return 2;
+int DBConvertModeOf(const std::string& ui, const std::string& db) {
+    if (ui == "950" && db == "936") return 2;
     return ui == "936" && db == "950" ? 1 : 0;
 }
 
-bool IsTrueText(std::string_view text)
-{
+bool IsTrueText(std::string_view text) {
     const std::string up = UpperCase(text);
     return up == "1" || up == "Y" || up == "YES" || up == "TRUE";
 }
@@ -49,8 +43,7 @@ bool IsTrueText(std::string_view text)
 // The steps both readers share: registry, profile folder and file. Returns
 // false when there is nothing to read (no key, or no installation folder).
 template <typename Reader>
-bool LocateProfile(Reader& r, std::string& installPath, const char* pathValue, const char* profileName)
-{
+bool LocateProfile(Reader& r, std::string& installPath, const char* pathValue, const char* profileName) {
     r.SysCodePage = SystemCodePageText();
     r.UICodePage = r.SysCodePage;
     r.UIConvertMode = UIConvertModeOf(r.UICodePage, r.SysCodePage);
@@ -63,8 +56,7 @@ bool LocateProfile(Reader& r, std::string& installPath, const char* pathValue, c
     }
     const std::string path = NativePathFromProfile(reg.ReadString(pathValue));
     r.ProfileType = reg.ReadString("ProfileType");
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     installPath = IncludeTrailingPathDelimiter(path);
 
     r.ProfilePath = installPath;
@@ -82,64 +74,51 @@ bool LocateProfile(Reader& r, std::string& installPath, const char* pathValue, c
 }
 
 template <typename Reader>
-void SetConvertModes(Reader& r)
-{
+void SetConvertModes(Reader& r) {
     r.UIConvertMode = UIConvertModeOf(r.UICodePage, r.SysCodePage);
     r.DBConvertMode = DBConvertModeOf(r.UICodePage, r.DBCodePage);
 }
 
-std::vector<std::string> RawLines(const TIniFile& ini, std::string_view section)
-{
+std::vector<std::string> RawLines(const TIniFile& ini, std::string_view section) {
     std::vector<std::string> lines;
-    for (const auto& [name, value] : ini.ReadSectionValues(section))
-        lines.push_back(name + "=" + value);
+    for (const auto& [name, value] : ini.ReadSectionValues(section)) lines.push_back(name + "=" + value);
     return lines;
 }
 
-std::vector<std::string> PackageFolders(const TIniFile& ini, const std::string& installPath, const char* defaultFolder)
-{
+std::vector<std::string> PackageFolders(const TIniFile& ini, const std::string& installPath,
+                                        const char* defaultFolder) {
     std::vector<std::string> folders;
     for (const auto& entry : ini.ReadSectionValues("WorkDLLPath")) {
         std::string folder = entry.second;
-        if (folder.empty() || (folder.back() != '\\' && folder.back() != '/'))
-            folder += '/';
+        if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) folder += '/';
         folders.push_back(MakeAbsolutePath(folder, installPath));
     }
-    if (folders.empty())
-        folders.push_back(installPath + defaultFolder);
+    if (folders.empty()) folders.push_back(installPath + defaultFolder);
     return folders;
 }
 
-std::uint8_t RotateRight(std::uint8_t c, unsigned n)
-{
+std::uint8_t RotateRight(std::uint8_t c, unsigned n) {
     n %= 8;
     return n == 0 ? c : static_cast<std::uint8_t>((c >> n) | (c << (8 - n)));
 }
 
-std::uint8_t RotateLeft(std::uint8_t c, unsigned n)
-{
+std::uint8_t RotateLeft(std::uint8_t c, unsigned n) {
     n %= 8;
     return n == 0 ? c : static_cast<std::uint8_t>((c << n) | (c >> (8 - n)));
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
 }  // namespace
 
-TOrkelIniC::TOrkelIniC()
-{
+TOrkelIniC::TOrkelIniC() {
     std::string path;
-    if (!LocateProfile(*this, path, "ClientPath", "OrkelC.ini"))
-        return;
+    if (!LocateProfile(*this, path, "ClientPath", "OrkelC.ini")) return;
     ClientPath = path;
     const TIniFile ini(IniFileName);
     LangType = ini.ReadString("Client Components", "LangType", "ENG");
@@ -157,8 +136,7 @@ TOrkelIniC::TOrkelIniC()
     // Until the server list is known the section is kept as written.
     WorkDLLPaths = RawLines(ini, "WorkDLLPath");
     std::string names = Trim(ini.ReadString("Server Information", "ComputerName", "127.0.0.1"));
-    if (!names.empty() && names.back() == ';')
-        names.pop_back();
+    if (!names.empty() && names.back() == ';') names.pop_back();
     if (names.empty()) {
         ErrorCode = "E;000016";
         return;
@@ -173,11 +151,9 @@ TOrkelIniC::TOrkelIniC()
     WorkDLLPaths = PackageFolders(ini, path, "C_PKG/");
 }
 
-TOrkelIniS::TOrkelIniS()
-{
+TOrkelIniS::TOrkelIniS() {
     std::string path;
-    if (!LocateProfile(*this, path, "ServerPath", "OrkelS.ini"))
-        return;
+    if (!LocateProfile(*this, path, "ServerPath", "OrkelS.ini")) return;
     ServerPath = path;
     const TIniFile ini(IniFileName);
     const char* dbe = "DBE Setting";
@@ -218,11 +194,9 @@ TOrkelIniS::TOrkelIniS()
     DBCodePage = ini.ReadString("CodePage", "DBCodePage", "936");
     const std::string mainServer = DBSettings.At({0, 5}).Text();
     SystemControlAddress = ini.ReadString(dbe, "SystemControlAddress", "");
-    if (Trim(SystemControlAddress).empty())
-        SystemControlAddress = mainServer;
+    if (Trim(SystemControlAddress).empty()) SystemControlAddress = mainServer;
     OtherSystemControlAddress = ini.ReadString(dbe, "OtherSystemControlAddress", "");
-    if (Trim(OtherSystemControlAddress).empty())
-        OtherSystemControlAddress = mainServer;
+    if (Trim(OtherSystemControlAddress).empty()) OtherSystemControlAddress = mainServer;
     SupportCallBack = IsTrueText(ini.ReadString(ctrl, "SupportCallBack", "0"));
     SetConvertModes(*this);
 
@@ -233,10 +207,8 @@ TOrkelIniS::TOrkelIniS()
 
 void TOrkelIniS::GetWorkDLLPaths(std::vector<std::string>& list) const { list = WorkDLLPaths; }
 
-std::string EncodeSQLSa(std::string_view plain)
-{
-    if (plain.empty())
-        plain = kEmptyPasswordMarker;
+std::string EncodeSQLSa(std::string_view plain) {
+    if (plain.empty()) plain = kEmptyPasswordMarker;
     std::string out;
     out.reserve(plain.size() * 2);
     for (size_t i = 0; i < plain.size(); ++i) {
@@ -247,8 +219,7 @@ std::string EncodeSQLSa(std::string_view plain)
     return out;
 }
 
-std::string DecodeSQLSa(std::string_view encoded)
-{
+std::string DecodeSQLSa(std::string_view encoded) {
     std::string plain;
     for (size_t i = 1; 2 * i <= encoded.size(); ++i) {
         const int high = HexDigit(encoded[2 * i - 2]);
@@ -264,14 +235,11 @@ std::string DecodeSQLSa(std::string_view encoded)
     return plain == kEmptyPasswordMarker ? std::string() : plain;
 }
 
-std::string MakeAbsolutePath(std::string_view path, std::string_view base)
-{
+std::string MakeAbsolutePath(std::string_view path, std::string_view base) {
     const std::string native = NativePathFromProfile(path);
-    if (IsAbsoluteProfilePath(path))
-        return native;
+    if (IsAbsoluteProfilePath(path)) return native;
     const std::string folder = NativePathFromProfile(base);
-    if (StartsWithPathDelimiter(native))
-        return folder + native.substr(1);
+    if (StartsWithPathDelimiter(native)) return folder + native.substr(1);
     return folder + native;
 }
 

@@ -7,8 +7,7 @@ namespace zb {
 
 namespace {
 
-TAskUserHandler& Handler()
-{
+TAskUserHandler& Handler() {
     static TAskUserHandler handler;
     return handler;
 }
@@ -17,8 +16,7 @@ TAskUserHandler& Handler()
 
 TAskUserHandler SetAskUserHandler(TAskUserHandler handler) { return std::exchange(Handler(), std::move(handler)); }
 
-TUserAnswer AskUser(const TUserQuestion& question)
-{
+TUserAnswer AskUser(const TUserQuestion& question) {
     const TAskUserHandler& handler = Handler();
     return handler ? handler(question) : question.NonInteractive;
 }

@@ -16,7 +16,7 @@ enum class TUserPromptKind { Information, Error };
 struct TUserQuestion {
     TUserPromptKind Kind = TUserPromptKind::Information;
     std::string Text;
-    std::vector<TUserAnswer> Buttons;             // in the order they are offered
+    std::vector<TUserAnswer> Buttons;              // in the order they are offered
     TUserAnswer NonInteractive = TUserAnswer::Ok;  // the answer when nobody can be asked
 };
 

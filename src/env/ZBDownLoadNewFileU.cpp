@@ -16,32 +16,25 @@ namespace zb {
 namespace {
 
 // The text between `open` and `close`, when both are there.
-bool Between(const std::string& text, std::string_view open, std::string_view close, std::string& out)
-{
+bool Between(const std::string& text, std::string_view open, std::string_view close, std::string& out) {
     const size_t start = text.find(open);
-    if (start == std::string::npos)
-        return false;
+    if (start == std::string::npos) return false;
     const size_t from = start + open.size();
     const size_t end = text.find(close, from);
-    if (end == std::string::npos)
-        return false;
+    if (end == std::string::npos) return false;
     out = text.substr(from, end - from);
     return true;
 }
 
-std::string Item(const std::string& info, std::string_view tag, std::string_view key)
-{
+std::string Item(const std::string& info, std::string_view tag, std::string_view key) {
     std::string value;
-    if (Between(info, "<" + std::string(tag) + ">", "</" + std::string(tag) + ">", value))
-        return value;
-    if (Between(info, std::string(key) + " = '", "'", value))
-        return value;
+    if (Between(info, "<" + std::string(tag) + ">", "</" + std::string(tag) + ">", value)) return value;
+    if (Between(info, std::string(key) + " = '", "'", value)) return value;
     return {};
 }
 
 // The folder part of a server path, which may be written with "\".
-std::string FolderPart(const std::string& path)
-{
+std::string FolderPart(const std::string& path) {
     const size_t cut = path.find_last_of("/\\");
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
@@ -51,30 +44,25 @@ void LogDownLoad(const std::string& text) { WriteAlertLogIn(HostProgramFolder(),
 // Runs `attempt` until it succeeds; after a failure an interactive caller may
 // retry, anything else raises the failure's text.
 template <typename Attempt>
-void RepeatWhileFailing(bool interactive, const std::string& what, const std::string& file, Attempt attempt)
-{
+void RepeatWhileFailing(bool interactive, const std::string& what, const std::string& file, Attempt attempt) {
     for (;;) {
         char message[256] = {};
         char scratch[8] = {};
-        if (attempt(message, scratch))
-            return;
+        if (attempt(message, scratch)) return;
         const std::string text = what + "[" + file + "] failed. " + message;
-        if (!interactive)
-            throw Exception(text);
+        if (!interactive) throw Exception(text);
         TUserQuestion question;
         question.Kind = TUserPromptKind::Error;
         question.Text = text;
         question.Buttons = {TUserAnswer::Abort, TUserAnswer::Retry};
         question.NonInteractive = TUserAnswer::Abort;
-        if (AskUser(question) != TUserAnswer::Retry)
-            throw Exception(text);
+        if (AskUser(question) != TUserAnswer::Retry) throw Exception(text);
     }
 }
 
 }  // namespace
 
-TZbDownLoad::TZbDownLoad(std::string_view library) : Library(library)
-{
+TZbDownLoad::TZbDownLoad(std::string_view library) : Library(library) {
     ZBDownLoadFileEx = Library.Proc<ZBDownLoadFileExFx>("ZBDownLoadFileEx");
     UnZipFilesOrDir = Library.Proc<UnZipFilesOrDirFx>("UnZipFilesOrDir");
     CompareFileToDown = Library.Proc<CompareFileToDownFx>("CompareFileToDown");
@@ -86,24 +74,19 @@ TZbDownLoad::TZbDownLoad(std::string_view library) : Library(library)
 }
 
 bool UpdateFromFileInfo(const std::string& info, const std::string& file, bool interactive, std::string& message,
-                        std::string_view library)
-{
+                        std::string_view library) {
     const std::string stamp = Item(info, "Modify", "Modify");
     const std::string folder = FolderPart(Item(info, "Path", "Path"));
     return DownloadIfNewer(stamp, folder, file, interactive, message, library);
 }
 
 bool DownloadIfNewer(const std::string& stamp, const std::string& folder, const std::string& file, bool interactive,
-                     std::string& message, std::string_view library)
-{
-    if (!IsUpgradeOn())
-        return true;
+                     std::string& message, std::string_view library) {
+    if (!IsUpgradeOn()) return true;
     try {
         TZbDownLoad dl(library);
-        if (!dl.CompareFileToDown)
-            throw Exception("function ZbDownLoad.CompareFileToDown not found!");
-        if (!dl.CompareFileToDown(stamp.c_str(), file.c_str()))
-            return true;
+        if (!dl.CompareFileToDown) throw Exception("function ZbDownLoad.CompareFileToDown not found!");
+        if (!dl.CompareFileToDown(stamp.c_str(), file.c_str())) return true;
         if (file.find("\\\\") != std::string::npos || file.starts_with("//"))
             throw Exception("Net File can't update![" + file + "]");
 
@@ -137,8 +120,7 @@ bool DownloadIfNewer(const std::string& stamp, const std::string& folder, const 
     }
 }
 
-bool IsUpgradeOn()
-{
+bool IsUpgradeOn() {
     TRegistry reg(HKEY_LOCAL_MACHINE);
     if (!reg.OpenKeyReadOnly(kUpgraderRegistryKey)) {
         LogDownLoad("Read Upgrader Registry Error: No UPGRADER_REGISTRY_PATH");
@@ -147,11 +129,9 @@ bool IsUpgradeOn()
     return Trim(reg.ReadString("GoAhead")) == "1";
 }
 
-std::string TrimFolder(std::string_view text)
-{
+std::string TrimFolder(std::string_view text) {
     std::string out = Trim(text);
-    if (!out.empty() && out.back() != '/' && out.back() != '\\')
-        out += '/';
+    if (!out.empty() && out.back() != '/' && out.back() != '\\') out += '/';
     return out;
 }
 

@@ -283,8 +283,9 @@ void TCodeConverter::ConvertComponent(TComponent& c, int mode, bool deep) {
     if (TStrings* lines = ObjectProp<TStrings>(c, "Lines", "TStrings")) lines->SetText(convert(lines->Text()));
     if (const PropInfo* style = Prop(c, "Style", TypeKind::Enumeration, "TComboBoxStyle")) {
         const std::string name = GetEnumName(*style, GetOrdProp(c, *style));
-        const char* owner = name == "csDropDown" ? "csOwnerDrawVariable"
-                            : name == "csDropDownList" ? "csOwnerDrawFixed" : nullptr;
+        const char* owner = name == "csDropDown"       ? "csOwnerDrawVariable"
+                            : name == "csDropDownList" ? "csOwnerDrawFixed"
+                                                       : nullptr;
         if (owner) {
             const PropInfo* index = ItemIndexProp(c);
             std::int64_t kept = index ? GetOrdProp(c, *index) : -1;

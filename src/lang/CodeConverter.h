@@ -33,7 +33,8 @@ TConverterProfile ClientConverterProfile();
 
 // Converts the texts of a control the converter cannot know (it lives in a
 // layer above): `convert` converts one text in the form's direction.
-using TControlConversion = std::function<void(TComponent& component, const std::function<std::string(const std::string&)>& convert)>;
+using TControlConversion =
+    std::function<void(TComponent& component, const std::function<std::string(const std::string&)>& convert)>;
 
 class TCodeConverter : public TComponent {
     ZB_CLASS(TCodeConverter, TComponent)

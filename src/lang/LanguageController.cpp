@@ -65,7 +65,8 @@ std::optional<TObject*> PathItem(TObject* object, const TPathSegment& segment) {
     if (dyn_cast<TListItems>(object)) return object;
     if (auto* view = dyn_cast<TListView>(object)) {
         if (SameText(segment.Name, "Columns"))
-            return ItemWithin(view->Columns()->Count(), k, [&](int i) -> TObject* { return view->Columns()->Items(i); });
+            return ItemWithin(view->Columns()->Count(), k,
+                              [&](int i) -> TObject* { return view->Columns()->Items(i); });
         return ItemWithin(view->Items()->Count(), k, [&](int i) -> TObject* { return view->Items()->Item(i); });
     }
     if (auto* tree = dyn_cast<TTreeView>(object))
@@ -123,29 +124,29 @@ bool SetLangPropValue(TObject& object, std::string_view name, const std::string&
     if (!p || !p->IsWritable()) return false;
     try {
         switch (p->Kind) {
-            case TypeKind::Integer: {
-                std::int64_t v = 0;
-                if (IdentToInt(p->TypeName, Trim(value), v)) {
-                    SetOrdProp(*target, *p, v);
-                    return true;
-                }
-                SetPropValue(*target, *p, Variant(value));
+        case TypeKind::Integer: {
+            std::int64_t v = 0;
+            if (IdentToInt(p->TypeName, Trim(value), v)) {
+                SetOrdProp(*target, *p, v);
                 return true;
             }
-            case TypeKind::Enumeration:
-            case TypeKind::Set: {
-                std::int64_t v = 0;
-                if (IsInteger(value, v))
-                    SetPropValue(*target, *p, Variant(v));
-                else
-                    SetPropValue(*target, *p, Variant(Trim(value)));
-                return true;
-            }
-            case TypeKind::String: SetStrProp(*target, *p, value); return true;
-            // A text cannot name an object or a handler.
-            case TypeKind::Class:
-            case TypeKind::Method: return false;
-            default: SetPropValue(*target, *p, Variant(value)); return true;
+            SetPropValue(*target, *p, Variant(value));
+            return true;
+        }
+        case TypeKind::Enumeration:
+        case TypeKind::Set: {
+            std::int64_t v = 0;
+            if (IsInteger(value, v))
+                SetPropValue(*target, *p, Variant(v));
+            else
+                SetPropValue(*target, *p, Variant(Trim(value)));
+            return true;
+        }
+        case TypeKind::String: SetStrProp(*target, *p, value); return true;
+        // A text cannot name an object or a handler.
+        case TypeKind::Class:
+        case TypeKind::Method: return false;
+        default: SetPropValue(*target, *p, Variant(value)); return true;
         }
     } catch (const std::exception&) {
         // A value the property does not take (or a setter that refuses it)

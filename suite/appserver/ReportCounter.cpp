@@ -14,9 +14,9 @@
 #include "platform/core/TextUtils.h"
 #include "platform/data/ZbADO.h"
 #include "platform/os/Paths.h"
-#include "platform/remote/SvrController.h"
 #include "platform/remote/AutoObject.h"
 #include "platform/remote/ClientDataSet.h"
+#include "platform/remote/SvrController.h"
 
 namespace zb::suite {
 
@@ -65,9 +65,7 @@ void CreateTables(TZbADOConnection& conn) {
 std::string Stamp(double when) { return FormatDateTime("yyyy-mm-dd hh:nn:ss", when); }
 
 // An element of an array by its position from the low bound.
-const Variant& Element(const Variant& array, int position) {
-    return array[VarArrayLowBound(array, 1) + position];
-}
+const Variant& Element(const Variant& array, int position) { return array[VarArrayLowBound(array, 1) + position]; }
 
 int ElementCount(const Variant& v) {
     if (!VarIsArray(v) || VarArrayDimCount(v) != 1) return -1;
@@ -77,7 +75,8 @@ int ElementCount(const Variant& v) {
 // A plan key [name, user, program] (or with more elements, as InsertConTable sends).
 void CheckArgArray(const Variant& v, int minCount, const char* call) {
     if (ElementCount(v) < minCount)
-        throw EOleError(std::string(call) + ": expected an array of at least " + std::to_string(minCount) + " elements");
+        throw EOleError(std::string(call) + ": expected an array of at least " + std::to_string(minCount) +
+                        " elements");
 }
 
 // Text that is not UTF-8 (bytes a client stored in a code page) still gives
@@ -88,14 +87,16 @@ void JsonString(std::ostringstream& out, std::string_view s) {
     out << '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out << "\\\""; break;
-            case '\\': out << "\\\\"; break;
-            case '\n': out << "\\n"; break;
-            case '\r': out << "\\r"; break;
-            case '\t': out << "\\t"; break;
-            default:
-                if (c < 0x20 || (c >= 0x80 && !utf8)) out << "\\u00" << hex[c >> 4] << hex[c & 15];
-                else out << c;
+        case '"': out << "\\\""; break;
+        case '\\': out << "\\\\"; break;
+        case '\n': out << "\\n"; break;
+        case '\r': out << "\\r"; break;
+        case '\t': out << "\\t"; break;
+        default:
+            if (c < 0x20 || (c >= 0x80 && !utf8))
+                out << "\\u00" << hex[c >> 4] << hex[c & 15];
+            else
+                out << c;
         }
     }
     out << '"';
@@ -130,18 +131,37 @@ public:
         auto* obj = new TAutoObject("TdmReportCounter");
         // The object keeps its state alive as long as any caller holds it.
         obj->Property("SQLType", [self] { return Variant(self->SQLType()); })
-            .Method("GetPower", [self](TAutoObject::Args& a) { return self->GetPower(a[0]); }, 1)
-            .Method("Request", [self](TAutoObject::Args& a) { return self->Guard([&] {
-                return self->Store(a[0], "Q", "QUEUED", ""); }); }, 1)
-            .Method("Request1", [self](TAutoObject::Args& a) { return self->Guard([&] {
-                return self->Store(a[0], "R", "REGISTERED", VarToStr(OptionalArg(a, 1))); }); }, 1)
+            .Method(
+                "GetPower", [self](TAutoObject::Args& a) { return self->GetPower(a[0]); }, 1)
+            .Method(
+                "Request",
+                [self](TAutoObject::Args& a) {
+                    return self->Guard([&] { return self->Store(a[0], "Q", "QUEUED", ""); });
+                },
+                1)
+            .Method(
+                "Request1",
+                [self](TAutoObject::Args& a) {
+                    return self->Guard(
+                        [&] { return self->Store(a[0], "R", "REGISTERED", VarToStr(OptionalArg(a, 1))); });
+                },
+                1)
             .Method("ErrorDescript", [self](TAutoObject::Args&) { return Variant(self->lastError_); })
-            .Method("ExecSvrDLL", [self](TAutoObject::Args& a) { return self->ExecSvrDLL(a); }, 12)
-            .Method("UpdateStatus1", [self](TAutoObject::Args& a) { return self->UpdateStatus1(a); }, 3)
-            .Method("LoadTable", [self](TAutoObject::Args& a) { return self->Answer([&] { self->LoadTable(a[0]); }); }, 1)
-            .Method("InsertConTable", [self](TAutoObject::Args& a) { return self->Answer([&] { self->InsertConTable(a[0]); }); }, 1)
-            .Method("DeleteConTable", [self](TAutoObject::Args& a) { return self->Answer([&] { self->DeleteConTable(a[0]); }); }, 1)
-            .Method("ChangeConName", [self](TAutoObject::Args& a) { return self->Answer([&] { self->ChangeConName(a[0], a[1]); }); }, 2);
+            .Method(
+                "ExecSvrDLL", [self](TAutoObject::Args& a) { return self->ExecSvrDLL(a); }, 12)
+            .Method(
+                "UpdateStatus1", [self](TAutoObject::Args& a) { return self->UpdateStatus1(a); }, 3)
+            .Method(
+                "LoadTable", [self](TAutoObject::Args& a) { return self->Answer([&] { self->LoadTable(a[0]); }); }, 1)
+            .Method(
+                "InsertConTable",
+                [self](TAutoObject::Args& a) { return self->Answer([&] { self->InsertConTable(a[0]); }); }, 1)
+            .Method(
+                "DeleteConTable",
+                [self](TAutoObject::Args& a) { return self->Answer([&] { self->DeleteConTable(a[0]); }); }, 1)
+            .Method(
+                "ChangeConName",
+                [self](TAutoObject::Args& a) { return self->Answer([&] { self->ChangeConName(a[0], a[1]); }); }, 2);
         TProviderTable providers;
         providers.Add(kProvider, [self] { return self->Plans(); });
         providers.PublishOn(*obj);
@@ -181,9 +201,10 @@ private:
         CheckArgArray(key, 3, "GetPower");
         std::string user = VarToStr(Element(key, 1)), program = UpperCase(VarToStr(Element(key, 2)));
         TZbADOQuery q(&conn_);
-        q.SetSQLText("SELECT RIGHTS, RIGHT2, RIGHT3, LIMITBASE, LIMITS, USERID FROM ZBRIGHTS"
-                     " WHERE (USERID = :U OR USERID = '*') AND (PROGRAMME = :P OR PROGRAMME = '*')"
-                     " ORDER BY CASE WHEN USERID = '*' THEN 1 ELSE 0 END, CASE WHEN PROGRAMME = '*' THEN 1 ELSE 0 END");
+        q.SetSQLText(
+            "SELECT RIGHTS, RIGHT2, RIGHT3, LIMITBASE, LIMITS, USERID FROM ZBRIGHTS"
+            " WHERE (USERID = :U OR USERID = '*') AND (PROGRAMME = :P OR PROGRAMME = '*')"
+            " ORDER BY CASE WHEN USERID = '*' THEN 1 ELSE 0 END, CASE WHEN PROGRAMME = '*' THEN 1 ELSE 0 END");
         q.ParamByName("U").SetAsString(user);
         q.ParamByName("P").SetAsString(program);
         q.Open();
@@ -221,7 +242,8 @@ private:
 
     // Stores a job with its whole parameter array; the answer is its identifier.
     std::string Store(const Variant& params, const char* kind, const char* status, const std::string& workstation) {
-        if (ElementCount(params) < 3) throw EOleError("the job parameters are not an array of environment, captions and values");
+        if (ElementCount(params) < 3)
+            throw EOleError("the job parameters are not an array of environment, captions and values");
         const Variant& env = Element(params, 0);
         if (ElementCount(env) < 9) throw EOleError("the job's environment array has fewer than 9 slots");
         std::int32_t lo = VarArrayLowBound(env, 1), hi = VarArrayHighBound(env, 1);
@@ -248,9 +270,10 @@ private:
         for (int attempt = 0;; ++attempt) {
             std::string id = NextJobId(now);
             TZbADOQuery q(&conn_);
-            q.SetSQLText("INSERT INTO ZBJOBS (JOBID, JOBKIND, PROGRAMME, COMPANY, USERID, COMPANYDB, WORKSTATION,"
-                         " RUNMODE, RUNTIME, SCHEDULE, PARAMS, STATUS, MESSAGES, CREATE_DATE)"
-                         " VALUES (:ID, :KIND, :PROG, :COMP, :USR, :CDB, :WS, :MODE, :RT, :SCH, :PAR, :ST, '', :CD)");
+            q.SetSQLText(
+                "INSERT INTO ZBJOBS (JOBID, JOBKIND, PROGRAMME, COMPANY, USERID, COMPANYDB, WORKSTATION,"
+                " RUNMODE, RUNTIME, SCHEDULE, PARAMS, STATUS, MESSAGES, CREATE_DATE)"
+                " VALUES (:ID, :KIND, :PROG, :COMP, :USR, :CDB, :WS, :MODE, :RT, :SCH, :PAR, :ST, '', :CD)");
             q.ParamByName("ID").SetAsString(id);
             q.ParamByName("KIND").SetAsString(kind);
             q.ParamByName("PROG").SetAsString(program);
@@ -313,9 +336,9 @@ private:
             if (!get) throw EOleError(path + " exports no " + kGetSvrControllerName);
             std::string kind = UpperCase(Trim(VarToStr(a[6])));
             Variant params = kind == "B"
-                ? VarArrayOf({a[0], a[3], a[4], a[8], a[7], a[10], Variant(a[11].ToInt())})
-                : VarArrayOf({a[0], a[2], a[3], a[4], a[7], a[8], Variant(a[9].ToInt()), Variant(kind), a[10],
-                              Variant(a[11].ToInt()), Variant(0), Variant("936")});
+                                 ? VarArrayOf({a[0], a[3], a[4], a[8], a[7], a[10], Variant(a[11].ToInt())})
+                                 : VarArrayOf({a[0], a[2], a[3], a[4], a[7], a[8], Variant(a[9].ToInt()), Variant(kind),
+                                               a[10], Variant(a[11].ToInt()), Variant(0), Variant("936")});
             std::unique_ptr<TSvrController> controller(get());
             std::string failure;
             try {
@@ -325,7 +348,8 @@ private:
             }
             message = controller->LastMessage();
             controller.reset();
-            if (!failure.empty()) throw EOleError(failure == message || message.empty() ? failure : failure + "; " + message);
+            if (!failure.empty())
+                throw EOleError(failure == message || message.empty() ? failure : failure + "; " + message);
         } catch (...) {
             dlclose(lib);
             throw;
@@ -364,8 +388,9 @@ private:
         std::vector<std::vector<Variant>> rows;
         if (planSelected_) {
             TZbADOQuery q(&conn_);
-            q.SetSQLText("SELECT NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, SCONDITION, VCONDITION FROM GENES"
-                         " WHERE CREATOR = :U AND PROGRAMME = :P ORDER BY NCONDITION");
+            q.SetSQLText(
+                "SELECT NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, SCONDITION, VCONDITION FROM GENES"
+                " WHERE CREATOR = :U AND PROGRAMME = :P ORDER BY NCONDITION");
             q.ParamByName("U").SetAsString(planUser_);
             q.ParamByName("P").SetAsString(planProgram_);
             q.Open();
@@ -429,8 +454,9 @@ private:
         if (PlanExists(newName, VarToStr(Element(to, 1)), VarToStr(Element(to, 2))))
             throw EOleError("the plan \"" + newName + "\" exists already");
         TZbADOQuery q(&conn_);
-        q.SetSQLText("UPDATE GENES SET NCONDITION = :NN, CREATOR = :NU, PROGRAMME = :NP"
-                     " WHERE NCONDITION = :N AND CREATOR = :U AND PROGRAMME = :P");
+        q.SetSQLText(
+            "UPDATE GENES SET NCONDITION = :NN, CREATOR = :NU, PROGRAMME = :NP"
+            " WHERE NCONDITION = :N AND CREATOR = :U AND PROGRAMME = :P");
         q.ParamByName("NN").SetAsString(newName);
         q.ParamByName("NU").SetAsString(VarToStr(Element(to, 1)));
         q.ParamByName("NP").SetAsString(VarToStr(Element(to, 2)));
@@ -495,8 +521,10 @@ std::string ListServerData(const std::string& connectionString) {
                 JsonString(out, LowerCase(f.FieldName()));
                 out << ':';
                 std::string text = f.AsString();
-                if (IsJsonField(jsonFields, f.FieldName()) && IsVariantJson(text)) out << text;
-                else JsonString(out, text);
+                if (IsJsonField(jsonFields, f.FieldName()) && IsVariantJson(text))
+                    out << text;
+                else
+                    JsonString(out, text);
             }
             out << '}';
         }
@@ -513,7 +541,8 @@ std::string ListServerData(const std::string& connectionString) {
          " ORDER BY PROGRAMME, CREATOR, NCONDITION",
          nullptr);
     out << ",\n";
-    dump("rights", "SELECT USERID, PROGRAMME, RIGHTS, RIGHT2, RIGHT3, LIMITBASE, LIMITS FROM ZBRIGHTS ORDER BY USERID, PROGRAMME",
+    dump("rights",
+         "SELECT USERID, PROGRAMME, RIGHTS, RIGHT2, RIGHT3, LIMITBASE, LIMITS FROM ZBRIGHTS ORDER BY USERID, PROGRAMME",
          "LIMITS");
     out << "}\n";
     return out.str();

@@ -110,9 +110,12 @@ int main(int argc, char** argv) {
 
     std::string connection;
     try {
-        if (!connect.empty()) connection = connect;
-        else if (!database.empty()) connection = zb::SqliteConnectionString(database);
-        else connection = zb::suite::ServerConnectionString();
+        if (!connect.empty())
+            connection = connect;
+        else if (!database.empty())
+            connection = zb::SqliteConnectionString(database);
+        else
+            connection = zb::suite::ServerConnectionString();
         // Reaching the database once here turns a wrong one into one clear
         // line now instead of a failure in every client's first call.
         if (command == "list") {

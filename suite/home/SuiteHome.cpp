@@ -57,13 +57,15 @@ constexpr const char* kTables[] = {
     "CREATE TABLE ADMMB (MB001 VARCHAR(20) NOT NULL PRIMARY KEY, MB002 VARCHAR(80), MB003 VARCHAR(4),"
     " MB004 VARCHAR(1), MB005 VARCHAR(40), MB006 VARCHAR(1), MB007 VARCHAR(80), MB008 VARCHAR(80))",
     // Users: id, name, company, company database, mobile number, e-mail address.
-    "CREATE TABLE ZEBMA (MA001 VARCHAR(40) NOT NULL PRIMARY KEY, MA002 VARCHAR(80), MA003 VARCHAR(40), MA004 VARCHAR(80),"
+    "CREATE TABLE ZEBMA (MA001 VARCHAR(40) NOT NULL PRIMARY KEY, MA002 VARCHAR(80), MA003 VARCHAR(40), MA004 "
+    "VARCHAR(80),"
     " MA005 VARCHAR(40), MA006 VARCHAR(120))",
     // Customs handbooks: number, company, name, valid from, valid to, customs office.
     "CREATE TABLE CUSTA (TA001 VARCHAR(20) NOT NULL PRIMARY KEY, TA002 VARCHAR(40), TA003 VARCHAR(80),"
     " TA004 VARCHAR(8), TA005 VARCHAR(8), TA006 VARCHAR(40))",
     // Stored phrases: user, company database, phrase.
-    "CREATE TABLE ZEBPH (PH001 VARCHAR(40) NOT NULL, PH002 VARCHAR(80) NOT NULL, PH003 TEXT, PRIMARY KEY (PH001, PH002))",
+    "CREATE TABLE ZEBPH (PH001 VARCHAR(40) NOT NULL, PH002 VARCHAR(80) NOT NULL, PH003 TEXT, PRIMARY KEY (PH001, "
+    "PH002))",
     // Message texts: kind letter, number, text.
     "CREATE TABLE ZEBMS (MS001 VARCHAR(1) NOT NULL, MS002 VARCHAR(6) NOT NULL, MS003 TEXT, PRIMARY KEY (MS001, MS002))",
     // System information: key, value.
@@ -107,33 +109,40 @@ void FillDatabase(const std::string& connectionString) {
     std::vector<std::vector<Variant>> messages;
     for (const auto& m : kMessageTexts) messages.push_back({Variant(m.kind), Variant(m.number), Variant(m.text)});
     Insert(conn, "ZEBMS", messages);
-    Insert(conn, "ZEBSYS", {{Variant("Sys001"), Variant("1")},
-                            {Variant("Sys002"), Variant("/")},
-                            {Variant("ZEB002"), Variant("演示公司")},
-                            {Variant("SYS007"), Variant("")},
-                            {Variant("SYS008"), Variant("")},
-                            {Variant("SYS009"), Variant("")},
-                            {Variant("SYS010"), Variant("")}});
-    Insert(conn, "ZEBMA", {{Variant("admin"), Variant("系统管理员"), Variant("DEMO"), Variant("DEMODB"), Variant("13800000001"),
-                            Variant("admin@demo.example")},
-                           {Variant("demo"), Variant("演示用户"), Variant("DEMO"), Variant("DEMODB"), Variant("13800000002"),
-                            Variant("demo@demo.example")}});
-    Insert(conn, "ADMMB", {{Variant("VTAJ52"), Variant("海关资料采集"), Variant("B"), Variant("N"), Variant("VTAJ52S.Class1"),
-                            Variant("Y"), Variant("Customs Data Capture"), Variant("海關資料採集")}});
-    Insert(conn, "CUSTA", {{Variant("B12345678901"), Variant("DEMO"), Variant("来料加工手册"), Variant("20260101"), Variant("20271231"),
-                            Variant("深圳海关")},
-                           {Variant("C98765432109"), Variant("DEMO"), Variant("进料加工手册"), Variant("20260101"), Variant("20261231"),
-                            Variant("黄埔海关")}});
+    Insert(conn, "ZEBSYS",
+           {{Variant("Sys001"), Variant("1")},
+            {Variant("Sys002"), Variant("/")},
+            {Variant("ZEB002"), Variant("演示公司")},
+            {Variant("SYS007"), Variant("")},
+            {Variant("SYS008"), Variant("")},
+            {Variant("SYS009"), Variant("")},
+            {Variant("SYS010"), Variant("")}});
+    Insert(conn, "ZEBMA",
+           {{Variant("admin"), Variant("系统管理员"), Variant("DEMO"), Variant("DEMODB"), Variant("13800000001"),
+             Variant("admin@demo.example")},
+            {Variant("demo"), Variant("演示用户"), Variant("DEMO"), Variant("DEMODB"), Variant("13800000002"),
+             Variant("demo@demo.example")}});
+    Insert(conn, "ADMMB",
+           {{Variant("VTAJ52"), Variant("海关资料采集"), Variant("B"), Variant("N"), Variant("VTAJ52S.Class1"),
+             Variant("Y"), Variant("Customs Data Capture"), Variant("海關資料採集")}});
+    Insert(conn, "CUSTA",
+           {{Variant("B12345678901"), Variant("DEMO"), Variant("来料加工手册"), Variant("20260101"),
+             Variant("20271231"), Variant("深圳海关")},
+            {Variant("C98765432109"), Variant("DEMO"), Variant("进料加工手册"), Variant("20260101"),
+             Variant("20261231"), Variant("黄埔海关")}});
     Insert(conn, "ZEBPH", {{Variant("admin"), Variant("DEMODB"), Variant("按月采集上月的海关资料")}});
-    Insert(conn, "ZEBINTMA", {{Variant("StartupPortal"), Variant("启用门户"), Variant("N")},
-                              {Variant("Portal WS"), Variant("门户服务地址"), Variant("")}});
+    Insert(conn, "ZEBINTMA",
+           {{Variant("StartupPortal"), Variant("启用门户"), Variant("N")},
+            {Variant("Portal WS"), Variant("门户服务地址"), Variant("")}});
     Insert(conn, "TMCMC", {{Variant("N01"), Variant("0001"), Variant("VTAJ52")}});
-    Insert(conn, "TMCMD", {{Variant("N01"), Variant("0001"), Variant("0001"), Variant("6"), Variant("作业完成通知"),
-                            Variant("<MD007><Receiver><R1 ID=\"admin\" Name=\"\" Type=\"5\" Msg=\"YNN\"/></Receiver>"
-                                    "<Title Value=\"海关资料采集完成\"/></MD007>||作业已完成[**********]||VTAJ52")}});
+    Insert(conn, "TMCMD",
+           {{Variant("N01"), Variant("0001"), Variant("0001"), Variant("6"), Variant("作业完成通知"),
+             Variant("<MD007><Receiver><R1 ID=\"admin\" Name=\"\" Type=\"5\" Msg=\"YNN\"/></Receiver>"
+                     "<Title Value=\"海关资料采集完成\"/></MD007>||作业已完成[**********]||VTAJ52")}});
     // Every user may run every program until a site sets rights of its own.
-    Insert(conn, "ZBRIGHTS", {{Variant("*"), Variant("*"), Variant("Y,Y,Y,NNNNNNNN,,"), Variant(""), Variant(""),
-                               Variant(""), Variant("")}});
+    Insert(conn, "ZBRIGHTS",
+           {{Variant("*"), Variant("*"), Variant("Y,Y,Y,NNNNNNNN,,"), Variant(""), Variant(""), Variant(""),
+             Variant("")}});
     conn.CommitTrans();
 }
 
@@ -159,9 +168,9 @@ void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder
     fs::path client = home / "client", server = home / "server", store = home / "store";
     fs::path db = server / "suite.db";
     if (fs::exists(db)) throw Exception(db.string() + " exists already; give a new folder");
-    for (const fs::path& p : {client / "C_PKG", client / "Log", client / "MultiLanguage" / "CHS",
-                              client / "MultiLanguage" / "CHT", client / "MultiLanguage" / "ENG", server / "S_PKG",
-                              server / "Log", store}) {
+    for (const fs::path& p :
+         {client / "C_PKG", client / "Log", client / "MultiLanguage" / "CHS", client / "MultiLanguage" / "CHT",
+          client / "MultiLanguage" / "ENG", server / "S_PKG", server / "Log", store}) {
         fs::create_directories(p, ec);
         if (ec) throw Exception("cannot create " + p.string() + ": " + ec.message());
     }
@@ -169,29 +178,39 @@ void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder
     if (!languageFolder.empty()) CopyLanguageFiles(languageFolder, client / "MultiLanguage");
     WriteFile(home / "registry.ini",
               "[HKEY_LOCAL_MACHINE\\Software\\ZEB\\Orkel]\n"
-              "ClientPath=" + client.string() + "/\n"
-              "ServerPath=" + server.string() + "/\n"
-              "ProfileType=0\n\n"
-              "[HKEY_CLASSES_ROOT\\" + std::string(kReportCounterProgID) + "]\n"
-              "Library=" + (libs / "ReportCounterS.so").string() + "\n\n"
-              "[HKEY_CLASSES_ROOT\\PilvoWorkCenter.Manager]\n"
-              "Library=" + (libs / "PilvoWorkCenter.so").string() + "\n\n"
-              "[HKEY_LOCAL_MACHINE\\Software\\Plor\\Pelwin]\n"
-              "GoAhead=1\n"
-              "FileStore=" + store.string() + "\n");
+              "ClientPath=" +
+                  client.string() +
+                  "/\n"
+                  "ServerPath=" +
+                  server.string() +
+                  "/\n"
+                  "ProfileType=0\n\n"
+                  "[HKEY_CLASSES_ROOT\\" +
+                  std::string(kReportCounterProgID) +
+                  "]\n"
+                  "Library=" +
+                  (libs / "ReportCounterS.so").string() +
+                  "\n\n"
+                  "[HKEY_CLASSES_ROOT\\PilvoWorkCenter.Manager]\n"
+                  "Library=" +
+                  (libs / "PilvoWorkCenter.so").string() +
+                  "\n\n"
+                  "[HKEY_LOCAL_MACHINE\\Software\\Plor\\Pelwin]\n"
+                  "GoAhead=1\n"
+                  "FileStore=" +
+                  store.string() + "\n");
     WriteFile(client / "OrkelC.ini",
               "[Server Information]\nComputerName=127.0.0.1\nServerPort=211\nSupportCallBack=0\n\n"
               "[CodePage]\nUICodePage=936\nDBCodePage=936\n\n"
               "[Client Components]\nLangType=CHS\n\n"
               "[ProductVersion]\nVersion=1.0\n\n"
               "[WorkDLLPath]\nPath1=C_PKG/\n");
-    WriteFile(server / "OrkelS.ini",
-              "[DBE Setting]\nMainAlias=Pilvo\nMainDBType=SQLITE\nMainDBName=" + db.string() +
-              "\nMainServerName=127.0.0.1\n\n"
-              "[DBPasswordCtrl]\nComputerName=127.0.0.1\nServerPort=211\n\n"
-              "[CodePage]\nUICodePage=936\nDBCodePage=936\n\n"
-              "[ProductVersion]\nVersion=1.0\n\n"
-              "[WorkDLLPath]\nPath1=S_PKG/\n");
+    WriteFile(server / "OrkelS.ini", "[DBE Setting]\nMainAlias=Pilvo\nMainDBType=SQLITE\nMainDBName=" + db.string() +
+                                         "\nMainServerName=127.0.0.1\n\n"
+                                         "[DBPasswordCtrl]\nComputerName=127.0.0.1\nServerPort=211\n\n"
+                                         "[CodePage]\nUICodePage=936\nDBCodePage=936\n\n"
+                                         "[ProductVersion]\nVersion=1.0\n\n"
+                                         "[WorkDLLPath]\nPath1=S_PKG/\n");
     // A suite without its job library still serves everything else; the
     // library then has to be put into the package folder by hand.
     if (fs::exists(libs / "VTAJ52S.so", ec)) PublishToStore(store, "S_PKG", libs / "VTAJ52S.so");

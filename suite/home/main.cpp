@@ -34,7 +34,8 @@ std::string DefaultLibraryFolder() {
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return ".";
     std::filesystem::path bin = std::filesystem::path(std::string(buf, n)).parent_path();
-    if (std::filesystem::exists(bin.parent_path() / "lib" / "ReportCounterS.so")) return (bin.parent_path() / "lib").string();
+    if (std::filesystem::exists(bin.parent_path() / "lib" / "ReportCounterS.so"))
+        return (bin.parent_path() / "lib").string();
     return bin.string();
 }
 
@@ -42,7 +43,8 @@ std::string DefaultLanguageFolder() {
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return {};
-    std::filesystem::path folder = std::filesystem::path(std::string(buf, n)).parent_path().parent_path() / "MultiLanguage";
+    std::filesystem::path folder =
+        std::filesystem::path(std::string(buf, n)).parent_path().parent_path() / "MultiLanguage";
     return std::filesystem::is_directory(folder) ? folder.string() : std::string();
 }
 

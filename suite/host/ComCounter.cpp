@@ -55,7 +55,8 @@ Variant Counter(TSuiteDatabase& db, const std::string& name, const Variant& para
 DispatchPtr NewCounter(std::shared_ptr<TSuiteDatabase> db, DispatchPtr owner) {
     auto* counter = new TAutoObject("TComCounter");
     counter->Method("GetSysInfo", [db](TAutoObject::Args&) { return db->SysInfo(); })
-        .Method("GetCounter", [db](TAutoObject::Args& a) { return Counter(*db, VarToStr(a[0]), OptionalArg(a, 1)); }, 1);
+        .Method(
+            "GetCounter", [db](TAutoObject::Args& a) { return Counter(*db, VarToStr(a[0]), OptionalArg(a, 1)); }, 1);
     return KeepOwnerAlive(counter, std::move(owner));
 }
 

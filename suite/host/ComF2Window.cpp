@@ -17,9 +17,9 @@ namespace {
 struct PickList {
     const char* table;
     const char* key;
-    const char* select;       // the code first, then the descriptions
-    const char* company;      // the column holding the company ID, or null when rows are not per company
-    const char* codeColumn;   // the filter looks into these two
+    const char* select;      // the code first, then the descriptions
+    const char* company;     // the column holding the company ID, or null when rows are not per company
+    const char* codeColumn;  // the filter looks into these two
     const char* nameColumn;
 };
 
@@ -53,8 +53,9 @@ constexpr int kQueryElements = 7;  // up to the company database; the rest serve
 Variant F2GetData(TSuiteDatabase& db, const Variant& query) {
     if (!VarIsArray(query) || VarArrayDimCount(query) != 1 ||
         VarArrayHighBound(query, 1) - VarArrayLowBound(query, 1) + 1 < kQueryElements)
-        throw EOleError("F2GetData needs the query [table, key, arguments, multi selection, filter, company, "
-                        "company database, ...]");
+        throw EOleError(
+            "F2GetData needs the query [table, key, arguments, multi selection, filter, company, "
+            "company database, ...]");
     const std::int32_t lo = VarArrayLowBound(query, 1);
     const PickList& list = FindPickList(VarToStr(query[lo]), VarToStr(query[lo + 1]));
     const bool multi = AsFlag(query[lo + 3]);
@@ -102,9 +103,13 @@ std::string InputDay(TInputDayPicker& picker, const Variant& request) {
 DispatchPtr NewF2Window(std::shared_ptr<TSuiteDatabase> db, std::shared_ptr<TInputDayPicker> picker,
                         DispatchPtr owner) {
     auto* window = new TAutoObject("TComF2Window");
-    window->Method("F2GetData", [db](TAutoObject::Args& a) { return F2GetData(*db, a[0]); }, 1)
-        .Method("GetPhrase", [db](TAutoObject::Args& a) { return Variant(Phrase(*db, VarToStr(a[0]), VarToStr(a[1]))); }, 2)
-        .Method("ShowInputDay", [picker](TAutoObject::Args& a) { return Variant(InputDay(*picker, a[0])); }, 1);
+    window
+        ->Method(
+            "F2GetData", [db](TAutoObject::Args& a) { return F2GetData(*db, a[0]); }, 1)
+        .Method(
+            "GetPhrase", [db](TAutoObject::Args& a) { return Variant(Phrase(*db, VarToStr(a[0]), VarToStr(a[1]))); }, 2)
+        .Method(
+            "ShowInputDay", [picker](TAutoObject::Args& a) { return Variant(InputDay(*picker, a[0])); }, 1);
     return KeepOwnerAlive(window, std::move(owner));
 }
 

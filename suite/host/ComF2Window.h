@@ -23,7 +23,6 @@
 namespace zb::suite {
 
 // `owner`: the host object, kept alive while the service object lives.
-DispatchPtr NewF2Window(std::shared_ptr<TSuiteDatabase> db, std::shared_ptr<TInputDayPicker> picker,
-                        DispatchPtr owner);
+DispatchPtr NewF2Window(std::shared_ptr<TSuiteDatabase> db, std::shared_ptr<TInputDayPicker> picker, DispatchPtr owner);
 
 }  // namespace zb::suite

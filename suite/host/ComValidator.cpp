@@ -35,7 +35,9 @@ const Lookup kLookups[] = {
     // kind, direct processing forbidden, server class.
     {"ADMMB", "11", "SELECT MB001, MB002, MB003, MB004, MB005 FROM ADMMB", {{"MB001", true}}},
     // A saved condition plan by name, creator and program.
-    {"GENES", "01", "SELECT NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, SCONDITION, VCONDITION FROM GENES",
+    {"GENES",
+     "01",
+     "SELECT NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, SCONDITION, VCONDITION FROM GENES",
      {{"NCONDITION", false}, {"CREATOR", false}, {"PROGRAMME", false}}},
     // A customs handbook by number and company.
     {"CUSTA", "01", "SELECT TA001, TA002, TA003, TA004, TA005 FROM CUSTA", {{"TA001", false}, {"TA002", false}}},

@@ -45,8 +45,6 @@ void TInputDayPicker::SetScript(const Variant& answers) {
     script_ = std::move(script);
 }
 
-Variant TInputDayPicker::Script() const {
-    return VarArrayOf(std::vector<Variant>(script_.begin(), script_.end()));
-}
+Variant TInputDayPicker::Script() const { return VarArrayOf(std::vector<Variant>(script_.begin(), script_.end())); }
 
 }  // namespace zb::suite

@@ -62,17 +62,23 @@ IDispatch* NewWorkCenter(const std::string& connectionString) {
     };
     obj->Property("VersionType", [] { return Variant(1); })
         .Property("ProductID", [db] { return Variant(ProductID(*db)); })
-        .Method("GetMessage", [db, messages](TAutoObject::Args& a) {
-            const std::string kind = VarToStr(a[0]), number = VarToStr(a[1]);
-            std::string text = db->Message(kind, number);
-            messages->push_back(Variant(kind + ";" + number + " " + text));
-            return Variant(std::move(text));
-        }, 2)
+        .Method(
+            "GetMessage",
+            [db, messages](TAutoObject::Args& a) {
+                const std::string kind = VarToStr(a[0]), number = VarToStr(a[1]);
+                std::string text = db->Message(kind, number);
+                messages->push_back(Variant(kind + ";" + number + " " + text));
+                return Variant(std::move(text));
+            },
+            2)
         .Property("MessageLog", [messages] { return messages->empty() ? Variant() : VarArrayOf(*messages); })
-        .Method("CallHelp", [](TAutoObject::Args& a) { return Variant(RecordHelpRequest(a[0])); }, 1)
-        .Method("GetFileList", [](TAutoObject::Args& a) { return Variant(FileList(a[0])); }, 1)
-        .Property("InputDayAnswers", [picker] { return picker->Script(); },
-                  [picker](const Variant& v) { picker->SetScript(v); })
+        .Method(
+            "CallHelp", [](TAutoObject::Args& a) { return Variant(RecordHelpRequest(a[0])); }, 1)
+        .Method(
+            "GetFileList", [](TAutoObject::Args& a) { return Variant(FileList(a[0])); }, 1)
+        .Property(
+            "InputDayAnswers", [picker] { return picker->Script(); },
+            [picker](const Variant& v) { picker->SetScript(v); })
         .Property("Com_Counter", [db, owner] { return Variant(NewCounter(db, owner())); })
         .Property("Com_Validator", [db, owner] { return Variant(NewValidator(db, owner())); })
         .Property("Com_F2Window", [db, picker, owner] { return Variant(NewF2Window(db, picker, owner())); });

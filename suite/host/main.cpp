@@ -163,8 +163,9 @@ int main(int argc, char** argv) {
             std::optional<Variant> setting;
             if (at != std::string::npos && at != 0) setting = SettingValue(opt, text.substr(at + 1));
             if (!setting)
-                return Fail(opt == "--set" ? "--set needs NAME=VALUE"
-                            : opt == "--range" ? "--range needs NAME=FROM,TO" : "--list needs NAME=ITEM[,ITEM...]");
+                return Fail(opt == "--set"     ? "--set needs NAME=VALUE"
+                            : opt == "--range" ? "--range needs NAME=FROM,TO"
+                                               : "--list needs NAME=ITEM[,ITEM...]");
             settings.emplace_back(text.substr(0, at), std::move(*setting));
         } else {
             return Fail("unknown option \"" + opt + "\" (try --help)");
@@ -174,7 +175,8 @@ int main(int argc, char** argv) {
 
     zb::DispatchPtr hostObject;
     try {
-        std::string connection = database.empty() ? zb::suite::ServerConnectionString() : zb::SqliteConnectionString(database);
+        std::string connection =
+            database.empty() ? zb::suite::ServerConnectionString() : zb::SqliteConnectionString(database);
         hostObject.reset(zb::suite::NewWorkCenter(connection));
         if (!inputDays.empty()) Variant(hostObject).Put("InputDayAnswers", zb::VarArrayOf(inputDays));
     } catch (const std::exception& e) {
@@ -202,7 +204,8 @@ int main(int argc, char** argv) {
         for (const auto& [form, name] : clicks) agent.Click(form, name);
         zb::TUserAgentScope scope(&agent);
         try {
-            Variant login = zb::VarArrayOf({Variant(user), Variant(company), Variant(companyDB), Variant(0), Variant("")});
+            Variant login =
+                zb::VarArrayOf({Variant(user), Variant(company), Variant(companyDB), Variant(0), Variant("")});
             std::int32_t opened = ctrl->OpenJob(login);
             std::cout << "OpenJob " << opened << std::endl;
             if (opened != 0) {

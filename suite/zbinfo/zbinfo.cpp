@@ -61,8 +61,8 @@ void ShowCodePages() {
 }
 
 void ShowLoginArray() {
-    zb::Variant login = zb::VarArrayOf({zb::Variant("ADMIN"), zb::Variant("01"), zb::Variant("ZB01"),
-                                        zb::Variant(0), zb::Variant()});
+    zb::Variant login =
+        zb::VarArrayOf({zb::Variant("ADMIN"), zb::Variant("01"), zb::Variant("ZB01"), zb::Variant(0), zb::Variant()});
     std::printf("login array: %s\n", login.ToJson().c_str());
     std::printf("computer: %s, user: %s, temporary folder: %s\n", zb::GetComputerName().c_str(),
                 zb::GetUserName().c_str(), zb::GetTempPath().c_str());

@@ -66,7 +66,7 @@ TEST_F(CheckBoxTest, ClicksToggleAndRaiseOnClickWhileCodeDoesNot) {
         seen.push_back(cb->State());
     }
     EXPECT_EQ(seen, (std::vector<TCheckBoxState>{TCheckBoxState::cbGrayed, TCheckBoxState::cbChecked,
-                                                   TCheckBoxState::cbUnchecked}));
+                                                 TCheckBoxState::cbUnchecked}));
     // The space bar clicks.
     Word space = VK_SPACE;
     cb->PressKey(space);

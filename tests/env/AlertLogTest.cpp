@@ -20,17 +20,15 @@ namespace fs = std::filesystem;
 std::string OrkelKey(const std::string& entries) { return "[HKEY_LOCAL_MACHINE\\Software\\ZEB\\Orkel]\n" + entries; }
 
 // The last CR LF-ended line of a log file, without its CR LF.
-std::string LastLine(const fs::path& file)
-{
+std::string LastLine(const fs::path& file) {
     const std::string text = test::ReadFile(file);
-    if (text.size() < 2 || text.substr(text.size() - 2) != "\r\n")
-        return "<no line ending in CR LF>";
+    if (text.size() < 2 || text.substr(text.size() - 2) != "\r\n") return "<no line ending in CR LF>";
     const size_t start = text.rfind("\r\n", text.size() - 3);
-    return text.substr(start == std::string::npos ? 0 : start + 2, text.size() - 2 - (start == std::string::npos ? 0 : start + 2));
+    return text.substr(start == std::string::npos ? 0 : start + 2,
+                       text.size() - 2 - (start == std::string::npos ? 0 : start + 2));
 }
 
-TEST(AlertLog, FileNamesByRotation)
-{
+TEST(AlertLog, FileNamesByRotation) {
     test::TempRegistry reg;
     const fs::path install = reg.Dir().Path() / "inst";
     reg.Write(OrkelKey("ClientPath=" + install.string() + "\n"));
@@ -54,8 +52,7 @@ TEST(AlertLog, FileNamesByRotation)
     }
 }
 
-TEST(AlertLog, LineFormatAndAppending)
-{
+TEST(AlertLog, LineFormatAndAppending) {
     test::TempRegistry reg;
     const fs::path install = reg.Dir().Path() / "inst";
     // ServerPath stands in when there is no ClientPath; the folder comes as a profile writes it.
@@ -68,8 +65,7 @@ TEST(AlertLog, LineFormatAndAppending)
     EXPECT_TRUE(std::regex_match(text, line)) << text;
 }
 
-TEST(AlertLog, WithoutRegistryLogsGoBesideTheProgramAndToTheTemporaryFolder)
-{
+TEST(AlertLog, WithoutRegistryLogsGoBesideTheProgramAndToTheTemporaryFolder) {
     test::TempRegistry reg;  // no keys
     test::TempDir tmp;
     test::EnvGuard tmpdir("TMPDIR", tmp.Path().string());
@@ -78,7 +74,8 @@ TEST(AlertLog, WithoutRegistryLogsGoBesideTheProgramAndToTheTemporaryFolder)
 
     const std::string message = "beside the program " + std::to_string(GetTickCount64());
     ASSERT_TRUE(WriteAlertLog("zbtest", message, 'D'));
-    const fs::path file = fs::path(HostProgramFolder()) / "Log" / ("Alert_zbtest_" + FormatDateTime("yyyymmdd", Now()) + ".log");
+    const fs::path file =
+        fs::path(HostProgramFolder()) / "Log" / ("Alert_zbtest_" + FormatDateTime("yyyymmdd", Now()) + ".log");
     EXPECT_EQ(LastLine(file).substr(26), message);
 
     ASSERT_TRUE(WriteReportLine("report 5%"));
@@ -86,8 +83,7 @@ TEST(AlertLog, WithoutRegistryLogsGoBesideTheProgramAndToTheTemporaryFolder)
     EXPECT_TRUE(std::regex_match(LastLine(report), std::regex(R"(\[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\] report 5%)")));
 }
 
-TEST(AlertLog, AFailedWriteReturnsFalse)
-{
+TEST(AlertLog, AFailedWriteReturnsFalse) {
     test::TempRegistry reg;
     const fs::path blocker = reg.Dir().Write("inst", "a file where the folder should be");
     reg.Write(OrkelKey("ClientPath=" + blocker.string() + "\n"));
@@ -97,27 +93,23 @@ TEST(AlertLog, AFailedWriteReturnsFalse)
 }
 
 // The report log's lines without their time stamps.
-std::vector<std::string> ReportLines(const fs::path& install)
-{
+std::vector<std::string> ReportLines(const fs::path& install) {
     const std::string text =
         test::ReadFile(install / "Log" / ("Alert_VektoGenerator_" + FormatDateTime("yyyymmdd", Now()) + ".log"));
     std::vector<std::string> lines;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find("\r\n", pos);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         std::string line = text.substr(pos, end - pos);
-        if (line.starts_with("["))
-            line = line.substr(line.find("] ") + 2);
+        if (line.starts_with("[")) line = line.substr(line.find("] ") + 2);
         lines.push_back(line);
         pos = end + 2;
     }
     return lines;
 }
 
-TEST(AlertLog, ExceptionReports)
-{
+TEST(AlertLog, ExceptionReports) {
     test::TempRegistry reg;
     const fs::path install = reg.Dir().Path() / "inst";
     reg.Write(OrkelKey("ClientPath=" + install.string() + "\n"));

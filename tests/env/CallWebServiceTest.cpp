@@ -21,8 +21,7 @@ namespace {
 using test::HttpResponse;
 using test::LoopbackHttpServer;
 
-std::string SoapAnswer(const std::string& inner)
-{
+std::string SoapAnswer(const std::string& inner) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
            "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" +
            inner + "</soap:Body></soap:Envelope>";
@@ -37,8 +36,7 @@ protected:
     bool TempFolderEmpty() const { return std::filesystem::is_empty(tmp_.Path()); }
 };
 
-TEST_F(WebServiceTest, PostsTheRequestAndReturnsTheAnswerLines)
-{
+TEST_F(WebServiceTest, PostsTheRequestAndReturnsTheAnswerLines) {
     LoopbackHttpServer server(HttpResponse(
         "200 OK", SoapAnswer("<getAllUserResponse><return>&lt;Users&gt;\n&lt;U ID=\"1\"/&gt;\r\n\xE4\xB8\xAD"
                              "</return></getAllUserResponse>")));
@@ -60,8 +58,7 @@ TEST_F(WebServiceTest, PostsTheRequestAndReturnsTheAnswerLines)
     EXPECT_EQ(calls[0].Text(), request);
 }
 
-TEST_F(WebServiceTest, FailuresReachTheCaller)
-{
+TEST_F(WebServiceTest, FailuresReachTheCaller) {
     struct Case {
         std::string response, reason;
     } cases[] = {
@@ -90,8 +87,7 @@ TEST_F(WebServiceTest, FailuresReachTheCaller)
     EXPECT_TRUE(server.Requests().empty());
 }
 
-TEST_F(WebServiceTest, WithoutTheLibraryTheAnswerIsEmptyAndNobodyIsAsked)
-{
+TEST_F(WebServiceTest, WithoutTheLibraryTheAnswerIsEmptyAndNobodyIsAsked) {
     LoopbackHttpServer server(HttpResponse("200 OK", SoapAnswer("<r><return>x</return></r>")));
     int asked = 0;
     const TAskUserHandler previous = SetAskUserHandler([&](const TUserQuestion&) {
@@ -107,8 +103,7 @@ TEST_F(WebServiceTest, WithoutTheLibraryTheAnswerIsEmptyAndNobodyIsAsked)
 
 // The pause is asked for only when the program's last argument is "T", so it
 // is seen in a child of this test program started that way.
-TEST_F(WebServiceTest, DISABLED_TracePauseChild)
-{
+TEST_F(WebServiceTest, DISABLED_TracePauseChild) {
     LoopbackHttpServer server(HttpResponse("200 OK", SoapAnswer("<r><return>x</return></r>")));
     std::vector<TUserQuestion> questions;
     size_t requestsWhenAsked = 99;
@@ -125,11 +120,10 @@ TEST_F(WebServiceTest, DISABLED_TracePauseChild)
     EXPECT_EQ(requestsWhenAsked, 0u) << "the pause comes before the call";
 }
 
-TEST_F(WebServiceTest, TracePauseAsksBeforeTheCall)
-{
+TEST_F(WebServiceTest, TracePauseAsksBeforeTheCall) {
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string all = "--gtest_also_run_disabled_tests", filter = "--gtest_filter=WebServiceTest.DISABLED_TracePauseChild",
-                trace = "t";
+    std::string all = "--gtest_also_run_disabled_tests",
+                filter = "--gtest_filter=WebServiceTest.DISABLED_TracePauseChild", trace = "t";
     char* argv[] = {self.data(), all.data(), filter.data(), trace.data(), nullptr};
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);

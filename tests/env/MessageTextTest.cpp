@@ -59,8 +59,11 @@ protected:
                 return Variant::Wide(it->second);
             },
             2);
-        table = {{"000013", "作业已提交"},  {"000004", "完成 %s"},     {"000030", "单据 %s"},
-                 {"000014", "记录 %d 笔"},  {"100082", "%s/%s/%s/%s/%s/%s/%s/%s/%s/%s"}};
+        table = {{"000013", "作业已提交"},
+                 {"000004", "完成 %s"},
+                 {"000030", "单据 %s"},
+                 {"000014", "记录 %d 笔"},
+                 {"100082", "%s/%s/%s/%s/%s/%s/%s/%s/%s/%s"}};
         texts.Site().HostObject = [this] { return Variant(std::static_pointer_cast<IDispatch>(host)); };
     }
     void TearDown() override {
@@ -138,11 +141,11 @@ TEST(MessageKindTable, DialogsAndButtons) {
         TMsgDlgType type;
         TMsgDlgButtons buttons;
     } cases[] = {
-        {"C", TMsgDlgType::mtWarning, mbOKCancel},         {"D", TMsgDlgType::mtWarning, mbYesNoCancel},
-        {"W", TMsgDlgType::mtWarning, mbOKCancel},         {"E", TMsgDlgType::mtError, mbOKOnly},
-        {"I", TMsgDlgType::mtInformation, mbOKOnly},       {"Q", TMsgDlgType::mtConfirmation, mbOKCancel},
-        {"X", TMsgDlgType::mtCustom, mbOKOnly},            {"e", TMsgDlgType::mtCustom, mbOKOnly},
-        {"", TMsgDlgType::mtCustom, mbOKOnly},             {"EE", TMsgDlgType::mtCustom, mbOKOnly},
+        {"C", TMsgDlgType::mtWarning, mbOKCancel},   {"D", TMsgDlgType::mtWarning, mbYesNoCancel},
+        {"W", TMsgDlgType::mtWarning, mbOKCancel},   {"E", TMsgDlgType::mtError, mbOKOnly},
+        {"I", TMsgDlgType::mtInformation, mbOKOnly}, {"Q", TMsgDlgType::mtConfirmation, mbOKCancel},
+        {"X", TMsgDlgType::mtCustom, mbOKOnly},      {"e", TMsgDlgType::mtCustom, mbOKOnly},
+        {"", TMsgDlgType::mtCustom, mbOKOnly},       {"EE", TMsgDlgType::mtCustom, mbOKOnly},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -342,10 +345,8 @@ TEST_F(MessageTextTest, SystemSettings) {
         int format;
         const char* separator;
     } cases[] = {
-        {Variant("3"), Variant("-"), 3, "-"},
-        {Variant(), Variant(), 1, "/"},
-        {Variant("abc"), Variant(""), 1, "/"},
-        {Variant(5), Variant("."), 5, "."},
+        {Variant("3"), Variant("-"), 3, "-"},   {Variant(), Variant(), 1, "/"},
+        {Variant("abc"), Variant(""), 1, "/"},  {Variant(5), Variant("."), 5, "."},
         {Variant(Null), Variant(Null), 1, "/"},
     };
     for (const auto& c : cases) {

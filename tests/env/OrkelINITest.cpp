@@ -16,22 +16,22 @@ namespace fs = std::filesystem;
 // An installation folder named in the registry, with profile files written on demand.
 class Installation {
 public:
-    explicit Installation(const std::string& extra = "")
-    {
+    explicit Installation(const std::string& extra = "") {
         reg_.Write("[HKEY_LOCAL_MACHINE\\Software\\ZEB\\Orkel]\nClientPath=" + Path() + "\nServerPath=" + Path() +
                    "\n" + extra);
     }
     std::string Path() const { return (reg_.Dir().Path() / "inst").string(); }
     std::string Folder() const { return Path() + "/"; }
-    void Profile(const std::string& relative, const std::string& text) const { reg_.Dir().Write("inst/" + relative, text); }
+    void Profile(const std::string& relative, const std::string& text) const {
+        reg_.Dir().Write("inst/" + relative, text);
+    }
 
 private:
     test::TempRegistry reg_;
     test::EnvGuard cp_{"ZB_SYSTEM_CODEPAGE", "936"};
 };
 
-TEST(OrkelINI, WithoutRegistryKeyEverythingKeepsItsDefault)
-{
+TEST(OrkelINI, WithoutRegistryKeyEverythingKeepsItsDefault) {
     test::TempRegistry reg;
     test::EnvGuard cp("ZB_SYSTEM_CODEPAGE", "1252");
     TOrkelIniC c;
@@ -58,8 +58,7 @@ TEST(OrkelINI, WithoutRegistryKeyEverythingKeepsItsDefault)
     EXPECT_TRUE(empty.Servers.IsEmpty());
 }
 
-TEST(OrkelINI, ClientDefaultsWithoutProfileFile)
-{
+TEST(OrkelINI, ClientDefaultsWithoutProfileFile) {
     Installation inst;
     TOrkelIniC c;
     EXPECT_EQ(c.ErrorCode, "");
@@ -80,8 +79,7 @@ TEST(OrkelINI, ClientDefaultsWithoutProfileFile)
     EXPECT_EQ(c.WorkDLLPaths, std::vector<std::string>{inst.Folder() + "C_PKG/"});
 }
 
-TEST(OrkelINI, ClientProfile)
-{
+TEST(OrkelINI, ClientProfile) {
     Installation inst;
     inst.Profile("OrkelC.ini",
                  "[Client Components]\nLangType=CHT\n"
@@ -106,8 +104,7 @@ TEST(OrkelINI, ClientProfile)
                                                         "//host/pkgs/"}));
 }
 
-TEST(OrkelINI, BooleansCodePagesAndBadNumbers)
-{
+TEST(OrkelINI, BooleansCodePagesAndBadNumbers) {
     struct Case {
         std::string value;
         bool on;
@@ -123,7 +120,9 @@ TEST(OrkelINI, BooleansCodePagesAndBadNumbers)
     struct Modes {
         std::string sys, ui, db;
         int uiMode, dbMode;
-    } modes[] = {{"950", "936", "936", 4, 0}, {"936", "936", "950", 0, 1}, {"936", "950", "950", 2, 0},
+    } modes[] = {{"950", "936", "936", 4, 0},
+                 {"936", "936", "950", 0, 1},
+                 {"936", "950", "950", 2, 0},
                  {"1252", "437", "936", 0, 0}};
     for (const Modes& m : modes) {
         test::EnvGuard cp("ZB_SYSTEM_CODEPAGE", m.sys);
@@ -137,8 +136,7 @@ TEST(OrkelINI, BooleansCodePagesAndBadNumbers)
     EXPECT_EQ(TOrkelIniC().UICodePage, "950");
 }
 
-TEST(OrkelINI, PerUserProfiles)
-{
+TEST(OrkelINI, PerUserProfiles) {
     Installation inst("ProfileType=1\n");
     const std::string user = GetUserName().substr(0, 32);
     inst.Profile("OrkelC.ini", "[Client Components]\nLangType=SHARED\n");
@@ -154,11 +152,11 @@ TEST(OrkelINI, PerUserProfiles)
     EXPECT_EQ(c.ProfilePath, inst.Folder() + "Profile/" + user + "/");
     EXPECT_EQ(c.IniFileName, c.ProfilePath + "OrkelC.ini");
     EXPECT_EQ(c.LangType, "MINE");
-    EXPECT_EQ(c.WorkDLLPaths, std::vector<std::string>{inst.Folder() + "C_PKG/"}) << "folders stay below the installation";
+    EXPECT_EQ(c.WorkDLLPaths, std::vector<std::string>{inst.Folder() + "C_PKG/"})
+        << "folders stay below the installation";
 }
 
-TEST(OrkelINI, NoServerNameKeepsThePackageSectionAsWritten)
-{
+TEST(OrkelINI, NoServerNameKeepsThePackageSectionAsWritten) {
     Installation inst;
     inst.Profile("OrkelC.ini", "[Server Information]\nComputerName= ; \n[WorkDLLPath]\nPkg=\\Lib\n");
     TOrkelIniC c;
@@ -167,8 +165,7 @@ TEST(OrkelINI, NoServerNameKeepsThePackageSectionAsWritten)
     EXPECT_EQ(c.WorkDLLPaths, std::vector<std::string>{"Pkg=\\Lib"});
 }
 
-TEST(OrkelINI, ServerDefaults)
-{
+TEST(OrkelINI, ServerDefaults) {
     Installation inst;
     TOrkelIniS s;
     EXPECT_EQ(s.ErrorCode, "");
@@ -195,15 +192,14 @@ TEST(OrkelINI, ServerDefaults)
     EXPECT_FALSE(s.SupportCallBack);
 }
 
-TEST(OrkelINI, ServerProfile)
-{
+TEST(OrkelINI, ServerProfile) {
     Installation inst;
-    inst.Profile("OrkelS.ini",
-                 "[DBE Setting]\nMainDBType=oracle\nMainServerName=dbhost\nXXXXXX=" + EncodeSQLSa("s3cret") +
-                     "\nTempPassword=" + EncodeSQLSa("") + "\nEctPassword=B0986C\nMainConnectionTimeOut=x\n"
-                     "OtherSystemControlAddress=ctl2\n"
-                     "[DBPasswordCtrl]\nComputerName=  box \nServerPort=5000\nSupportCallBack=TRUE\n"
-                     "[ProductVersion]\nVersion=7\n[WorkDLLPath]\nA=pkg\n");
+    inst.Profile("OrkelS.ini", "[DBE Setting]\nMainDBType=oracle\nMainServerName=dbhost\nXXXXXX=" +
+                                   EncodeSQLSa("s3cret") + "\nTempPassword=" + EncodeSQLSa("") +
+                                   "\nEctPassword=B0986C\nMainConnectionTimeOut=x\n"
+                                   "OtherSystemControlAddress=ctl2\n"
+                                   "[DBPasswordCtrl]\nComputerName=  box \nServerPort=5000\nSupportCallBack=TRUE\n"
+                                   "[ProductVersion]\nVersion=7\n[WorkDLLPath]\nA=pkg\n");
     TOrkelIniS s;
     EXPECT_EQ(s.DBSettings.At({0, 2}), Variant("s3cret"));
     EXPECT_EQ(s.DBSettings.At({1, 2}), Variant(""));
@@ -224,48 +220,49 @@ TEST(OrkelINI, ServerProfile)
     EXPECT_EQ(TOrkelIniS().MainDBKind, 2);
 }
 
-TEST(OrkelINI, PasswordEncoding)
-{
+TEST(OrkelINI, PasswordEncoding) {
     EXPECT_EQ(EncodeSQLSa("abc"), "B0986C");
     EXPECT_EQ(DecodeSQLSa("B0986C"), "abc");
     EXPECT_EQ(DecodeSQLSa("b0986c"), "abc");
     EXPECT_EQ(DecodeSQLSa("B0986C7"), "abc") << "a trailing single character is ignored";
     EXPECT_EQ(DecodeSQLSa(EncodeSQLSa("")), "");
     EXPECT_EQ(DecodeSQLSa(""), "");
-    for (const std::string& plain : {std::string("password1234567890"), std::string("p@ss w%rd\xE4\xB8\xAD"), std::string("\x01\xFF", 2)})
+    for (const std::string& plain :
+         {std::string("password1234567890"), std::string("p@ss w%rd\xE4\xB8\xAD"), std::string("\x01\xFF", 2)})
         EXPECT_EQ(DecodeSQLSa(EncodeSQLSa(plain)), plain);
     // Position 8 is not rotated at all, position 9 by one again.
     EXPECT_EQ(EncodeSQLSa("aaaaaaaaa").substr(14), "61B0");
 }
 
-TEST(OrkelINI, ABadStoredPasswordIsReported)
-{
+TEST(OrkelINI, ABadStoredPasswordIsReported) {
     Installation inst;
     EXPECT_EQ(DecodeSQLSa("B0ZZ6C"), "ZB_Say_Password_Error");
     const std::string text =
         test::ReadFile(inst.Folder() + "Log/Alert_VektoGenerator_" + FormatDateTime("yyyymmdd", Now()) + ".log");
     const std::string dashes(34, '-');
-    for (const std::string& part : {dashes + " on " + EncodeSQLSa("DecodeSQLSa") + " " + dashes + "\r\n",
-                                    std::string("] 讯息信息:\r\n"), std::string("] Exception is EConvertError\r\n"),
-                                    std::string("Message 01: '$ZZ' is not a valid integer value\r\n"),
-                                    std::string("] ErrorMessage Count: 1\r\n"),
-                                    std::string("] Programer Message: 解析 Sa 时发生错误!\r\n")})
+    for (const std::string& part :
+         {dashes + " on " + EncodeSQLSa("DecodeSQLSa") + " " + dashes + "\r\n", std::string("] 讯息信息:\r\n"),
+          std::string("] Exception is EConvertError\r\n"),
+          std::string("Message 01: '$ZZ' is not a valid integer value\r\n"), std::string("] ErrorMessage Count: 1\r\n"),
+          std::string("] Programer Message: 解析 Sa 时发生错误!\r\n")})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\nin\n" << text;
 
     inst.Profile("OrkelS.ini", "[DBE Setting]\nTempPassword=nothex\n");
     EXPECT_EQ(TOrkelIniS().DBSettings.At({1, 2}), Variant("ZB_Say_Password_Error"));
 }
 
-TEST(OrkelINI, MakeAbsolutePath)
-{
+TEST(OrkelINI, MakeAbsolutePath) {
     struct Case {
         std::string path, result;
     } cases[] = {
-        {"\\Lib\\", "/inst/Lib/"}, {"/Lib/", "/inst/Lib/"},       {"Lib\\x\\", "/inst/Lib/x/"},
-        {"D:\\Lib\\", "D:/Lib/"},  {"\\\\srv\\share\\", "//srv/share/"}, {"", "/inst/"},
+        {"\\Lib\\", "/inst/Lib/"},
+        {"/Lib/", "/inst/Lib/"},
+        {"Lib\\x\\", "/inst/Lib/x/"},
+        {"D:\\Lib\\", "D:/Lib/"},
+        {"\\\\srv\\share\\", "//srv/share/"},
+        {"", "/inst/"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MakeAbsolutePath(c.path, "/inst/"), c.result) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(MakeAbsolutePath(c.path, "/inst/"), c.result) << c.path;
 }
 
 }  // namespace

@@ -10,8 +10,7 @@ namespace {
 const std::string kDecl = "<?xml version=\"1.0\" encoding=\"GB2312\"?>";
 const std::string kDoctype = "<!DOCTYPE SC[<!ENTITY stdd \"&amp;stdd;\">]>";
 
-TEST(XmlFunc, NormalizeXmlHeader)
-{
+TEST(XmlFunc, NormalizeXmlHeader) {
     struct Case {
         std::string text;
         std::string expected;
@@ -20,11 +19,13 @@ TEST(XmlFunc, NormalizeXmlHeader)
         {"<?xml version=\"1.0\"?><a/>", kDecl + kDoctype + "<a/>"},
         {kDecl + "<!DOCTYPE a><a/>", kDecl + "<!DOCTYPE a><a/>"},
         {"<!-- list -->\r\n<!DOCTYPE a><a/>", kDecl + "<!-- list -->\r\n<!DOCTYPE a><a/>"},
-        {"<?XML version=\"1.0\" Encoding=\"UTF-8\"?><a/>", "<?XML version=\"1.0\" Encoding=\"UTF-8\"?>" + kDoctype + "<a/>"},
+        {"<?XML version=\"1.0\" Encoding=\"UTF-8\"?><a/>",
+         "<?XML version=\"1.0\" Encoding=\"UTF-8\"?>" + kDoctype + "<a/>"},
         // Blanks before the declaration are dropped so the positions fit.
         {"\r\n  <?xml version=\"1.0\"?><a/>", kDecl + kDoctype + "<a/>"},
         // A DOCTYPE beyond the first 100 characters is not seen.
-        {"<a>" + std::string(100, 'x') + "<!DOCTYPE</a>", kDecl + kDoctype + "<a>" + std::string(100, 'x') + "<!DOCTYPE</a>"},
+        {"<a>" + std::string(100, 'x') + "<!DOCTYPE</a>",
+         kDecl + kDoctype + "<a>" + std::string(100, 'x') + "<!DOCTYPE</a>"},
         {"", kDecl + kDoctype},
         {"<?xml version=\"1.0\"", "<?xml version=\"1.0\""},
     };
@@ -34,18 +35,15 @@ TEST(XmlFunc, NormalizeXmlHeader)
     }
 }
 
-TEST(XmlFunc, HeadIsCountedInCharactersNotBytes)
-{
+TEST(XmlFunc, HeadIsCountedInCharactersNotBytes) {
     // 60 Chinese characters are 180 bytes, still within the first 100 characters.
     std::string chinese;
-    for (int i = 0; i < 60; ++i)
-        chinese += "\xE4\xB8\xAD";
+    for (int i = 0; i < 60; ++i) chinese += "\xE4\xB8\xAD";
     const std::string text = "<!--" + chinese + "--><!DOCTYPE a><a/>";
     EXPECT_EQ(NormalizeXmlHeader(text), kDecl + text);
 }
 
-TEST(XmlFunc, NormalizedTextsWithTheEntityParse)
-{
+TEST(XmlFunc, NormalizedTextsWithTheEntityParse) {
     XmlDocument doc = LoadXmlTextNormalized("<Answer><Status code=\"0\"/><Record>A&stdd;B</Record></Answer>");
     ASSERT_FALSE(doc.DocumentElement().IsNull()) << doc.ParseErrorReason();
     EXPECT_EQ(doc.SelectSingleNode("//Record").Text(), "A&stdd;B");
@@ -55,8 +53,7 @@ TEST(XmlFunc, NormalizedTextsWithTheEntityParse)
     EXPECT_EQ(doc.DocumentElement().GetAttribute("v"), "\xE4\xB8\xAD");
 }
 
-TEST(XmlFunc, LoadXmlTextThatDoesNotParseHasNoRoot)
-{
+TEST(XmlFunc, LoadXmlTextThatDoesNotParseHasNoRoot) {
     for (const char* text : {"N", "", "<Root>", "<?xml version=\"1.0\" encoding=\"GB2312\"?><Root/><Root/>"}) {
         SCOPED_TRACE(text);
         XmlDocument doc = LoadXmlText(text);
@@ -66,8 +63,7 @@ TEST(XmlFunc, LoadXmlTextThatDoesNotParseHasNoRoot)
     EXPECT_TRUE(NewXmlDocument().DocumentElement().IsNull());
 }
 
-TEST(XmlFunc, FindChildFindsOrCreatesOnce)
-{
+TEST(XmlFunc, FindChildFindsOrCreatesOnce) {
     XmlDocument doc = LoadXmlText(kDecl + "<Root/>");
     XmlNode root = doc.DocumentElement();
     EXPECT_TRUE(FindChild(root, "R1", false).IsNull());
@@ -83,8 +79,7 @@ TEST(XmlFunc, FindChildFindsOrCreatesOnce)
     EXPECT_TRUE(FindChild(XmlNode(), "R1", true).IsNull());
 }
 
-TEST(XmlFunc, AttributesAndTheReceiverListText)
-{
+TEST(XmlFunc, AttributesAndTheReceiverListText) {
     XmlDocument doc = LoadXmlText(kDecl + "<Root/>");
     XmlNode r1 = FindChild(doc.DocumentElement(), "R1", true);
     SetAttr(r1, "ID", "A&B");
@@ -96,8 +91,9 @@ TEST(XmlFunc, AttributesAndTheReceiverListText)
     EXPECT_EQ(GetAttr(r1, "Name"), "\"\xE6\x9D\x8E\" <x>");
 
     const std::string text = kDecl + doc.DocumentElement().Xml();
-    EXPECT_EQ(text, kDecl + "<Root><R1 ID=\"A&amp;B\" Name=\"&quot;\xE6\x9D\x8E&quot; &lt;x&gt;\" Type=\"5\" "
-                            "Msg=\"YNN\"/></Root>");
+    EXPECT_EQ(text, kDecl +
+                        "<Root><R1 ID=\"A&amp;B\" Name=\"&quot;\xE6\x9D\x8E&quot; &lt;x&gt;\" Type=\"5\" "
+                        "Msg=\"YNN\"/></Root>");
     XmlDocument back = LoadXmlText(text);
     EXPECT_EQ(GetAttr(FindChild(back.DocumentElement(), "R1", false), "ID"), "A&B");
     EXPECT_EQ(GetAttr(XmlNode(), "ID"), "");

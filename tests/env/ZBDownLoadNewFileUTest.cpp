@@ -19,8 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteZip(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& entries)
-{
+void WriteZip(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
     fs::create_directories(file.parent_path());
     int error = 0;
     zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -32,10 +31,9 @@ void WriteZip(const fs::path& file, const std::vector<std::pair<std::string, std
     ASSERT_EQ(zip_close(zip), 0);
 }
 
-std::string DownLoadLogTail()
-{
-    const fs::path log =
-        fs::path(HostProgramFolder()) / "Log" / ("Alert_ZBDownLoadNewFileU_" + FormatDateTime("yyyymmdd", Now()) + ".log");
+std::string DownLoadLogTail() {
+    const fs::path log = fs::path(HostProgramFolder()) / "Log" /
+                         ("Alert_ZBDownLoadNewFileU_" + FormatDateTime("yyyymmdd", Now()) + ".log");
     const std::string text = test::ReadFile(log);
     const size_t end = text.size() >= 2 ? text.size() - 2 : 0;
     const size_t start = text.rfind("\r\n", end > 0 ? end - 1 : 0);
@@ -47,8 +45,7 @@ std::string DownLoadLogTail()
 // newer one, and the upgrader's key.
 class DownLoadTest : public ::testing::Test {
 protected:
-    DownLoadTest()
-    {
+    DownLoadTest() {
         local_ = (reg_.Dir().Path() / "client" / "pkg" / "VTAJ52S.so").string();
         reg_.Dir().Write("client/pkg/VTAJ52S.so", "old");
         fs::last_write_time(local_, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 3));
@@ -58,10 +55,9 @@ protected:
     ~DownLoadTest() override { SetAskUserHandler(previous_); }
 
     fs::path Store() const { return reg_.Dir().Path() / "store"; }
-    void Switch(const std::string& goAhead) const
-    {
-        reg_.Write("[HKEY_LOCAL_MACHINE\\Software\\Plor\\Pelwin]\nGoAhead=" + goAhead + "\nFileStore=" +
-                   Store().string() + "\n");
+    void Switch(const std::string& goAhead) const {
+        reg_.Write("[HKEY_LOCAL_MACHINE\\Software\\Plor\\Pelwin]\nGoAhead=" + goAhead +
+                   "\nFileStore=" + Store().string() + "\n");
     }
     std::string Local() const { return test::ReadFile(local_); }
     // The stamp is newer than the local file but older than a file written now.
@@ -76,8 +72,7 @@ protected:
     TAskUserHandler previous_ = SetAskUserHandler({});
 };
 
-TEST_F(DownLoadTest, ANewerFileIsDownloadedAndUnpackedOverTheLocalOne)
-{
+TEST_F(DownLoadTest, ANewerFileIsDownloadedAndUnpackedOverTheLocalOne) {
     // The store mirrors the server's folders in lower case, below the drive.
     WriteZip(Store() / "server" / "s_pkg" / "vtaj52s.so.zip", {{"VTAJ52S.so", "new"}});
     EXPECT_TRUE(UpdateFromFileInfo(Info(), local_, false, message_));
@@ -91,8 +86,7 @@ TEST_F(DownLoadTest, ANewerFileIsDownloadedAndUnpackedOverTheLocalOne)
     EXPECT_EQ(Local(), "new");
 }
 
-TEST_F(DownLoadTest, TheSwitch)
-{
+TEST_F(DownLoadTest, TheSwitch) {
     struct Case {
         std::string goAhead;
         std::string content;
@@ -112,8 +106,7 @@ TEST_F(DownLoadTest, TheSwitch)
     EXPECT_EQ(DownLoadLogTail(), "Read Upgrader Registry Error: No UPGRADER_REGISTRY_PATH");
 }
 
-TEST_F(DownLoadTest, TheFirstFormOfTheFileInformationWins)
-{
+TEST_F(DownLoadTest, TheFirstFormOfTheFileInformationWins) {
     const std::string both = "Modify = '2001-01-01 00:00:00' Path = 'X\\VTAJ52S.so' <Modify>" + Stamp() +
                              "</Modify><Path>S_PKG\\VTAJ52S.so</Path>";
     EXPECT_TRUE(UpdateFromFileInfo(both, local_, false, message_)) << message_;
@@ -126,16 +119,14 @@ TEST_F(DownLoadTest, TheFirstFormOfTheFileInformationWins)
     EXPECT_EQ(Local(), "new");
 }
 
-TEST_F(DownLoadTest, WithoutTheLibraryTheResultIsFalseAndLogged)
-{
+TEST_F(DownLoadTest, WithoutTheLibraryTheResultIsFalseAndLogged) {
     EXPECT_FALSE(DownloadIfNewer(Stamp(), "S_PKG", local_, true, message_, "NoSuchDownLoad.dll"));
     EXPECT_EQ(message_, "function ZbDownLoad.CompareFileToDown not found!");
     EXPECT_EQ(DownLoadLogTail(), message_);
     EXPECT_EQ(Local(), "old");
 }
 
-TEST_F(DownLoadTest, FailuresAreReportedAndAbortedWithoutAUser)
-{
+TEST_F(DownLoadTest, FailuresAreReportedAndAbortedWithoutAUser) {
     fs::remove_all(Store());
     EXPECT_FALSE(DownloadIfNewer(Stamp(), "S_PKG", local_, false, message_));
     EXPECT_TRUE(message_.starts_with("DownLoad new file[" + local_ + "] failed. the file store has no ")) << message_;
@@ -159,8 +150,7 @@ TEST_F(DownLoadTest, FailuresAreReportedAndAbortedWithoutAUser)
     EXPECT_EQ(message_, "Net File can't update![\\\\server\\share\\VTAJ52S.so]");
 }
 
-TEST_F(DownLoadTest, RetryCallsTheDownloadAgain)
-{
+TEST_F(DownLoadTest, RetryCallsTheDownloadAgain) {
     const fs::path archive = Store() / "s_pkg" / "vtaj52s.so.zip";
     fs::remove(archive);
     std::vector<TUserQuestion> questions;
@@ -184,15 +174,15 @@ TEST_F(DownLoadTest, RetryCallsTheDownloadAgain)
     EXPECT_TRUE(message_.starts_with("DownLoad new file[")) << message_;
 }
 
-TEST_F(DownLoadTest, TheStoreCanBeAnHttpAddress)
-{
+TEST_F(DownLoadTest, TheStoreCanBeAnHttpAddress) {
     const fs::path zipFile = tmp_.Path() / "served.zip";
     WriteZip(zipFile, {{"VTAJ52S.so", "from http"}});
     const std::string served = test::ReadFile(zipFile);
     fs::remove(zipFile);
     {
         test::LoopbackHttpServer server(test::HttpResponse("200 OK", served));
-        reg_.Write("[HKEY_LOCAL_MACHINE\\Software\\Plor\\Pelwin]\nGoAhead=1\nFileStore=" + server.Url("/files/") + "\n");
+        reg_.Write("[HKEY_LOCAL_MACHINE\\Software\\Plor\\Pelwin]\nGoAhead=1\nFileStore=" + server.Url("/files/") +
+                   "\n");
         EXPECT_TRUE(DownloadIfNewer(Stamp(), "S_PKG\\", local_, false, message_)) << message_;
         EXPECT_EQ(Local(), "from http");
         ASSERT_EQ(server.Requests().size(), 1u);
@@ -207,8 +197,7 @@ TEST_F(DownLoadTest, TheStoreCanBeAnHttpAddress)
     EXPECT_EQ(Local(), "from http");
 }
 
-TEST(ZBDownLoadNewFileU, TrimFolder)
-{
+TEST(ZBDownLoadNewFileU, TrimFolder) {
     EXPECT_EQ(TrimFolder("  S_PKG "), "S_PKG/");
     EXPECT_EQ(TrimFolder("S_PKG\\"), "S_PKG\\");
     EXPECT_EQ(TrimFolder("/tmp/"), "/tmp/");

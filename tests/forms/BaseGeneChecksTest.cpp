@@ -156,10 +156,7 @@ TEST_F(BaseGeneChecks, LeavingADateFieldChecksItAndRunsItsOwnHandlerOnlyWhenVali
         bool valid;
     };
     const Case cases[] = {
-        {"2004/02/29", true},
-        {"", true},
-        {"2004/02/30", false},
-        {"2003/02/29", false},
+        {"2004/02/29", true},  {"", true}, {"2004/02/30", false}, {"2003/02/29", false},
         {"1752/12/31", false},  // before the first date the system accepts
         {"999/01/01", false},   // a three-digit year is no date, whatever the digits spell
         {"2004/ab/09", false},
@@ -256,7 +253,8 @@ TEST_F(BaseGeneChecks, OnlyEditsAndSelectionPanelsCanBeDateFields) {
     EXPECT_FALSE(form->CheckDateField(form->mmNote, false));
     ASSERT_EQ(Dialogs(), 1u);
     const std::string text = HeadlessDialogs().Last().Text;
-    EXPECT_EQ(text.rfind("判断日期的函数第一个参数错误, 只能传下列三种物件:\rTSelectPanel, TMaskedit, TEdit", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("判断日期的函数第一个参数错误, 只能传下列三种物件:\rTSelectPanel, TMaskedit, TEdit", 0), 0u)
+        << text;
     EXPECT_EQ(form->MessageLog(), "");
 
     EXPECT_FALSE(form->CheckDateField(nullptr, true));
@@ -460,7 +458,7 @@ TEST_F(BaseGeneChecks, AMaskedDateShowingOnlyItsSeparatorsIsEmpty) {
         {form->edA, "/", false},
         {form->edDate, "    /  /  ", true},  // a plain date edit showing the empty date
         {form->edA, "    /  /  ", false},    // the same text in an edit that holds no date
-        {form->btnOk, "", false},  // no text to be empty
+        {form->btnOk, "", false},            // no text to be empty
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component->Name() + " '" + c.text + "'");
@@ -518,7 +516,7 @@ TEST_F(BaseGeneChecks, InputDateProposesTheDateAndShowsTheAnswerInTheUsersFormat
         {"1", "2004/03/01", "20040209", nullptr, "2004/02/09"},
         {"4", "93/03/01", "20040209", nullptr, "93/02/09"},  // eight characters, but no yyyymmdd
         {"5", "", "20040209", nullptr, "093/02/09"},
-        {"1", "2004/03/01", "", nullptr, "2004/03/01"},       // cancelled
+        {"1", "2004/03/01", "", nullptr, "2004/03/01"},         // cancelled
         {"1", "2004/03/01", "2004021", nullptr, "2004/03/01"},  // unreadable answer
     };
     TDatePicker picker;

@@ -178,8 +178,8 @@ TEST_F(BaseGeneInit, RemoteServerIsReachedOverTheSocket) {
     ASSERT_TRUE(form->LoadParams(Login(5))) << form->MessageLog();
     EXPECT_FALSE(form->LocalServer);
     EXPECT_TRUE(form->MainMidas->Connected());
-    Variant rights = form->AppServer.Call("GetPower", {VarArrayOf({Variant("DEMODB"), Variant("admin"),
-                                                                    Variant("VTAJ52"), Variant("")})});
+    Variant rights = form->AppServer.Call(
+        "GetPower", {VarArrayOf({Variant("DEMODB"), Variant("admin"), Variant("VTAJ52"), Variant("")})});
     EXPECT_TRUE(VarIsArray(rights));
 }
 
@@ -223,8 +223,8 @@ TEST(BaseGeneSettings, UserRightsRecordFillsTheFlagsAndTheLimitation) {
     EXPECT_EQ(form->BaseLimited, "BASE" + sep + "2" + sep + "x1" + sep + "x2" + sep);
 
     // A short flag text counts its missing characters as "N".
-    form->LoadUserRights(VarArrayOf({Variant(), Variant("A,Y,Y,NN"), Variant(""), Variant(""), Variant(""),
-                                     VarArrayOf({Variant(0)})}));
+    form->LoadUserRights(
+        VarArrayOf({Variant(), Variant("A,Y,Y,NN"), Variant(""), Variant(""), Variant(""), VarArrayOf({Variant(0)})}));
     EXPECT_FALSE(form->F2Flag1);
     EXPECT_FALSE(form->F2Flag2);
     form->Free();
@@ -289,8 +289,12 @@ TEST_F(BaseGeneKeys, F1CallsTheHelpOfTheProgram) {
         const char* system;
         const char* number;  // empty: no help
     } cases[] = {
-        {"ABCR05", "ABC", "12050000"}, {"ABCMR12", "ABC", "82120000"}, {"ABCAB07", "ABC", "63070000"},
-        {"ABCB11", "ABC", "13110000"}, {"ABCX05", "", ""},              {"ABCM", "", ""},
+        {"ABCR05", "ABC", "12050000"},
+        {"ABCMR12", "ABC", "82120000"},
+        {"ABCAB07", "ABC", "63070000"},
+        {"ABCB11", "ABC", "13110000"},
+        {"ABCX05", "", ""},
+        {"ABCM", "", ""},
     };
     for (const auto& c : cases) {
         helpCalls.clear();

@@ -120,7 +120,7 @@ protected:
             "GetMessage",
             [](TAutoObject::Args& a) -> Variant {
                 static const std::map<std::string, std::string> table = {
-                    {"W000002", "bound %s %d %d"}, {"W000003", "gap %s %d %d"}, {"I000003", "nothing [%s]"},
+                    {"W000002", "bound %s %d %d"},  {"W000003", "gap %s %d %d"},  {"I000003", "nothing [%s]"},
                     {"W000014", "request refused"}, {"I000011", "no print date"}, {"E000030", "slot %s"}};
                 auto it = table.find(a[0].ToString() + a[1].ToString());
                 return Variant::Wide(it == table.end() ? "?" : it->second);
@@ -286,9 +286,9 @@ TEST_F(BaseGeneParamsTest, PrintDateSlot) {
         const char *format, *sep, *typed, *value;
     } cases[] = {
         {"1", "/", "2004/02/29", "20040229"},
-        {"1", "/", "2004/", ""},        // month and day not typed
-        {"1", "/", "2004/  /  ", ""},   // the same under the date mask
-        {"1", "/", "    /  /  ", ""},   // an empty masked date
+        {"1", "/", "2004/", ""},       // month and day not typed
+        {"1", "/", "2004/  /  ", ""},  // the same under the date mask
+        {"1", "/", "    /  /  ", ""},  // an empty masked date
         {"1", "/", "", ""},
         {"1", "/", " 2004/2/9 ", "20040209"},
         {"3", "-", "29-02-2004", "20040229"},
@@ -438,8 +438,9 @@ TEST_F(BaseGeneParamsTest, MalformedRequestsSubmitNothing) {
         // pairs that are no arrays
         VarArrayOf({Variant(1), VarArrayOf({Variant(true), VarArrayOf({Texts({"edCust"}), Texts({"a"})})})}),
         // a name that is no text
-        VarArrayOf({Variant(1), VarArrayOf({Variant(true), VarArrayOf({VarArrayOf({VarArrayOf({Variant(""), Variant(7)})}),
-                                                                         Texts({"a"})})})}),
+        VarArrayOf({Variant(1),
+                    VarArrayOf({Variant(true),
+                                VarArrayOf({VarArrayOf({VarArrayOf({Variant(""), Variant(7)})}), Texts({"a"})})})}),
         // values missing
         VarArrayOf({Variant(1), VarArrayOf({Variant(true), VarArrayOf({VarArrayOf({pair})})})}),
     };
@@ -459,8 +460,8 @@ TEST_F(BaseGeneParamsTest, RequestsWithoutValuesCheckNothing) {
         Variant(Null),
         Variant("1"),
         VarArrayCreate({0, -1}),
-        VarArrayOf({Variant(1)}),                                    // no request part
-        VarArrayOf({Variant(1), VarArrayOf({Variant(true)})}),      // no values
+        VarArrayOf({Variant(1)}),                               // no request part
+        VarArrayOf({Variant(1), VarArrayOf({Variant(true)})}),  // no values
         VarArrayOf({Variant(1), VarArrayOf({Variant(true), VarArrayCreate({0, -1})})}),
     };
     for (const Variant& block : cases) {
@@ -493,18 +494,19 @@ TEST_F(BaseGeneParamsTest, ValuesOfEveryShape) {
     SetDateSettings("3", "-");
     form->DateFields = "edPrintDate, edDate,spDate";
     form->chkAll->SetChecked(true);
-    form->ApplyRequest(Request(Variant(0), {
-                                               {"edCust", Variant::Wide("客户A")},
-                                               {"edDate", Variant("20040229")},
-                                               {"edPrintDate", Variant::Wide("29-02-2004")},
-                                               {"chkAll", Variant("n")},
-                                               {"rbOne", Variant(true)},
-                                               {"cboKind", Variant(2)},
-                                               {"rgMode", Variant::Wide("1")},
-                                               {"meNote", Texts({"第一行", "第二行"})},
-                                               {"spCode", VarArrayOf({Variant(kList), Texts({"X", "1"}), Texts({"Y"})})},
-                                               {"spDate", Texts({kRange, "20040201", "20040301"})},
-                                           }));
+    form->ApplyRequest(
+        Request(Variant(0), {
+                                {"edCust", Variant::Wide("客户A")},
+                                {"edDate", Variant("20040229")},
+                                {"edPrintDate", Variant::Wide("29-02-2004")},
+                                {"chkAll", Variant("n")},
+                                {"rbOne", Variant(true)},
+                                {"cboKind", Variant(2)},
+                                {"rgMode", Variant::Wide("1")},
+                                {"meNote", Texts({"第一行", "第二行"})},
+                                {"spCode", VarArrayOf({Variant(kList), Texts({"X", "1"}), Texts({"Y"})})},
+                                {"spDate", Texts({kRange, "20040201", "20040301"})},
+                            }));
     EXPECT_EQ(form->MessageLog(), "");
     EXPECT_EQ(form->edCust->Text(), "客户A");
     EXPECT_EQ(form->edDate->Text(), "29-02-2004");
@@ -543,8 +545,12 @@ TEST_F(BaseGeneParamsTest, ValuesOfEveryShape) {
         "after rgMode 1",
         "before meNote 第一行\r\n第二行 (客户A)",
         "after meNote 第一行\r\n第二行",
-        "before spCode sp_UserChoice" + kSep + "False" + kSep + "X\x01" "1\x04Y\x04 (客户A)",
-        "after spCode sp_UserChoice" + kSep + "False" + kSep + "X\x01" "1\x04Y\x04",
+        "before spCode sp_UserChoice" + kSep + "False" + kSep +
+            "X\x01"
+            "1\x04Y\x04 (客户A)",
+        "after spCode sp_UserChoice" + kSep + "False" + kSep +
+            "X\x01"
+            "1\x04Y\x04",
         "before spDate sp_Range" + kSep + "20040201" + kSep + "20040301 (客户A)",
         "after spDate sp_Range" + kSep + "20040201" + kSep + "20040301",
     };
@@ -626,8 +632,8 @@ TEST_F(BaseGeneParamsTest, RequestValuesAreNotConvertedWithTheFormsTexts) {
     form->FormTitle = "软件";
     form->CaptionSuffix = "S";
     form->cboKind->Items()->SetText("软件\n");
-    form->ApplyRequest(Request(Variant(0), {{"meNote", Texts({"软件"})},
-                                            {"spCode", VarArrayOf({Variant(kList), Texts({"软件", "内存"})})}}));
+    form->ApplyRequest(Request(
+        Variant(0), {{"meNote", Texts({"软件"})}, {"spCode", VarArrayOf({Variant(kList), Texts({"软件", "内存"})})}}));
     // The form's own texts were converted before the request filled it.
     EXPECT_EQ(form->cboKind->Items()->Text(), "軟體\r\n");
     EXPECT_EQ(form->meNote->Lines()->Text(), "软件\r\n");

@@ -85,7 +85,9 @@ protected:
         form->CompanyID = "C01";
         form->CompanyDB = "DB01";
         form->ProductID = 5;
-        form->BaseLimited = "限制\x03" "1\x03";
+        form->BaseLimited =
+            "限制\x03"
+            "1\x03";
         form->F2Flag1 = true;
         form->F2Flag2 = false;
     }
@@ -118,10 +120,26 @@ TEST_F(BaseGeneQuickPickTest, TheQueryArray) {
     ASSERT_EQ(VarArrayLowBound(q, 1), 0);
     ASSERT_EQ(VarArrayHighBound(q, 1), 18);
     const Variant expected[] = {
-        Variant("CUSTA"), Variant("01"), VarArrayOf({Variant("p1")}), Variant(true), Variant("A0"), Variant("C01"),
-        Variant("DB01"), Variant(static_cast<std::int64_t>(form->Handle())), Variant(1), Variant(false), Variant(5),
-        Variant(""), Variant(""), Variant(""), Variant("限制\x03" "1\x03"), Variant(false), Variant(true),
-        form->HostObject, Variant("u1"),
+        Variant("CUSTA"),
+        Variant("01"),
+        VarArrayOf({Variant("p1")}),
+        Variant(true),
+        Variant("A0"),
+        Variant("C01"),
+        Variant("DB01"),
+        Variant(static_cast<std::int64_t>(form->Handle())),
+        Variant(1),
+        Variant(false),
+        Variant(5),
+        Variant(""),
+        Variant(""),
+        Variant(""),
+        Variant("限制\x03"
+                "1\x03"),
+        Variant(false),
+        Variant(true),
+        form->HostObject,
+        Variant("u1"),
     };
     for (int i = 0; i <= 18; ++i) {
         EXPECT_EQ(q[i], expected[i]) << "element " << i;

@@ -149,8 +149,8 @@ protected:
 TEST_F(CodeConverterTest, FormsByMode) {
     struct Case {
         int mode;
-        const char *gb, *big5;   // the two labels afterwards
-        int charset;             // 0: fonts untouched
+        const char *gb, *big5;  // the two labels afterwards
+        int charset;            // 0: fonts untouched
         TComboBoxStyle dropDown;
         int dropDownIndex;
         bool ownerDrawMenus;
@@ -296,7 +296,7 @@ TEST(CodeConverterValues, ArraysNestedAndTwoDimensional) {
     EXPECT_EQ(out[1][1].Type(), VarType::WideString);
     EXPECT_EQ(out[1][1].ToString(), "記憶體");
     EXPECT_EQ(out[2].Type(), VarType::String);  // a number comes back as its text
-    EXPECT_EQ(nested[0].ToString(), "软件");     // the input is a value, untouched
+    EXPECT_EQ(nested[0].ToString(), "软件");    // the input is a value, untouched
 
     Variant withNull = VarArrayOf({Variant("软件"), Variant(Null)});
     EXPECT_THROW(converter.ToUI(withNull), EVariantError);

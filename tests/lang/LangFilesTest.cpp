@@ -21,13 +21,27 @@ struct Key {
     const char* key;
 };
 const Key kKeys[] = {
-    {"TfrmBaseGene", "sPublicVer"},       {"TfrmBaseGene", "sExeVer"},        {"TfrmBaseGene", "sProjectName"},
-    {"TfrmBaseGene", "sCreateTime"},      {"TfrmBaseGene", "sDeleteProj"},    {"TfrmBaseGene", "sProjNameEmpty"},
-    {"TfrmBaseGene", "sOption"},          {"TfrmBaseGene", "sDatePramError"}, {"TfrmBaseGene", "sBBM"},
-    {"TfrmBaseBatch", "sReason"},         {"TfrmBaseBatch", "sOver"},         {"TfrmGeneCondition", "sEmptyProjName"},
-    {"TfrmGeneCondition", "sReplaceProj"}, {"TfrmNotify", "Cells00"},         {"TfrmNotify", "Cells10"},
-    {"TfrmNotify", "Cells20"},            {"TfrmNotify", "Cells30"},          {"TfrmNotify", "Cells40"},
-    {"TfrmNotify", "Cells50"},            {"TfrmNotify", "Cells60"},          {"TfrmNotify", "Cells70"},
+    {"TfrmBaseGene", "sPublicVer"},
+    {"TfrmBaseGene", "sExeVer"},
+    {"TfrmBaseGene", "sProjectName"},
+    {"TfrmBaseGene", "sCreateTime"},
+    {"TfrmBaseGene", "sDeleteProj"},
+    {"TfrmBaseGene", "sProjNameEmpty"},
+    {"TfrmBaseGene", "sOption"},
+    {"TfrmBaseGene", "sDatePramError"},
+    {"TfrmBaseGene", "sBBM"},
+    {"TfrmBaseBatch", "sReason"},
+    {"TfrmBaseBatch", "sOver"},
+    {"TfrmGeneCondition", "sEmptyProjName"},
+    {"TfrmGeneCondition", "sReplaceProj"},
+    {"TfrmNotify", "Cells00"},
+    {"TfrmNotify", "Cells10"},
+    {"TfrmNotify", "Cells20"},
+    {"TfrmNotify", "Cells30"},
+    {"TfrmNotify", "Cells40"},
+    {"TfrmNotify", "Cells50"},
+    {"TfrmNotify", "Cells60"},
+    {"TfrmNotify", "Cells70"},
 };
 
 // The suite's folder in the source tree stands for an installation.

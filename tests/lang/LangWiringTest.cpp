@@ -41,7 +41,9 @@ public:
         std::filesystem::create_directories(Path());
     }
     std::string Path() const { return (reg_.Dir().Path() / "inst").string(); }
-    void Write(const std::string& relative, const std::string& text) const { reg_.Dir().Write("inst/" + relative, text); }
+    void Write(const std::string& relative, const std::string& text) const {
+        reg_.Dir().Write("inst/" + relative, text);
+    }
 
 private:
     test::TempRegistry reg_;

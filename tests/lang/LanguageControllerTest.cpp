@@ -113,8 +113,8 @@ TEST(LangPath, SegmentsSplitAtTheFirstUnderscore) {
         int index;
     } cases[] = {
         {"Items_3", "Items", 3}, {"Columns_0", "Columns", 0}, {"Caption", "Caption", -1},
-        {"Items_", "Items", -1}, {"Items_x", "Items", -1},   {"Items_-1", "Items", -1},
-        {"My_Prop_2", "My", -1}, {"Items_ 7 ", "Items", 7},  {"Items_99999999999", "Items", -1},
+        {"Items_", "Items", -1}, {"Items_x", "Items", -1},    {"Items_-1", "Items", -1},
+        {"My_Prop_2", "My", -1}, {"Items_ 7 ", "Items", 7},   {"Items_99999999999", "Items", -1},
     };
     for (const Case& c : cases) {
         TPathSegment s = ParsePathSegment(c.text);
@@ -199,7 +199,8 @@ TEST(LangReader, ColumnsItemsNodesAndCollections) {
 
 TEST(LangReader, ElementsByExactNameFirstInDocumentOrder) {
     FormPtr f = NewForm();
-    Read(*f, R"(<f><EDNAME Caption="wrong case"/><a><b><edName Caption="first"/></b></a><edName Caption="second"/></f>)");
+    Read(*f,
+         R"(<f><EDNAME Caption="wrong case"/><a><b><edName Caption="first"/></b></a><edName Caption="second"/></f>)");
     EXPECT_EQ(f->edName->Caption(), "first");
     // The root is no form element for a component that is not a form.
     TTestEdit loose;
@@ -225,7 +226,8 @@ TEST(LangReader, LoadEventsSurroundEveryElement) {
     TLangReader reader(Doc(R"(<f Caption="C"><edCode Caption="Code"/><edName/></f>)"));
     std::vector<std::string> log;
     reader.BeforeLoadComponent = [&](TComponent* c, const XmlNode& n) {
-        log.push_back("before " + c->Name() + " " + n.NodeName() + " " + (c->Name() == "edCode" ? f->edCode->Caption() : ""));
+        log.push_back("before " + c->Name() + " " + n.NodeName() + " " +
+                      (c->Name() == "edCode" ? f->edCode->Caption() : ""));
     };
     reader.AfterLoadComponent = [&](TComponent* c, const XmlNode&) {
         log.push_back("after " + c->Name() + (c->Name() == "edCode" ? " " + f->edCode->Caption() : ""));
@@ -289,7 +291,8 @@ TEST(LanguageController, OpensAndClosesWithEventsAndCopiesExclusions) {
     int loads = 0;
     c.AfterLoadComponent = [&](TComponent*, const XmlNode&) { ++loads; };
     // The file is in GB2312, as the suite's files are.
-    const std::string xml = "<?xml version=\"1.0\" encoding=\"GB2312\"?><f><edName Caption=\"名称\"/><edCode Caption=\"代码\"/></f>";
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"GB2312\"?><f><edName Caption=\"名称\"/><edCode Caption=\"代码\"/></f>";
     c.SetFileName(dir.Write("TfrmX.Lng", EncodeToCodePage(xml, 936)).string());
     c.SetActive(true);
     ASSERT_TRUE(c.Active());
@@ -298,7 +301,7 @@ TEST(LanguageController, OpensAndClosesWithEventsAndCopiesExclusions) {
     EXPECT_EQ(f->edName->Caption(), "名称");
     EXPECT_EQ(f->edCode->Caption(), "");
     EXPECT_EQ(loads, 2);  // the form's root element and edName
-    c.SetActive(true);  // already active: nothing happens
+    c.SetActive(true);    // already active: nothing happens
     c.SetFileName(c.FileName());
     EXPECT_TRUE(c.Active());
     c.SetFileName(dir.Write("TfrmY.Lng", "<f/>").string());
@@ -321,7 +324,8 @@ TEST(LanguageController, ActiveRequestedWhileLoadingWaitsForLoaded) {
 TEST(LanguageFolder, CodePagesMapToLanguageFolders) {
     test::TempDir dir;
     const std::string base = dir.Path().string();
-    for (const char* code : {"CHS", "CHT", "ENG"}) std::filesystem::create_directories(dir.Path() / "MultiLanguage" / code);
+    for (const char* code : {"CHS", "CHT", "ENG"})
+        std::filesystem::create_directories(dir.Path() / "MultiLanguage" / code);
     EXPECT_EQ(LanguageFolder(base, "936"), base + "/MultiLanguage/CHS/");
     EXPECT_EQ(LanguageFolder(base + "/", "950"), base + "/MultiLanguage/CHT/");
     EXPECT_EQ(LanguageFolder(base, "437"), base + "/MultiLanguage/ENG/");
@@ -355,7 +359,8 @@ TEST(ZbLangController, CodePageWithoutLanguageUsesTheNameAsGiven) {
 
 TEST(ZbLangController, MoreDerivedFileOverridesItsAncestors) {
     LangFolder folder;
-    folder.Write("TfrmLangBase.Lng", R"(<f Caption="Base"><edName Caption="base name"/><edCode Caption="base code"/></f>)");
+    folder.Write("TfrmLangBase.Lng",
+                 R"(<f Caption="Base"><edName Caption="base name"/><edCode Caption="base code"/></f>)");
     folder.Write("TfrmLangChild.Lng", R"(<f><edName Caption="child name"/></f>)");
     folder.Write("TDataModule.Lng", R"(<f Caption="not a file of the form's own classes"/>)");
     FormPtr f = NewForm();
@@ -370,17 +375,22 @@ TEST(ZbLangController, MoreDerivedFileOverridesItsAncestors) {
 
 TEST(ReadLangMsg, MessagesByNameWithDefaults) {
     LangFolder folder;
-    folder.Write("TfrmBaseGene.Lng", R"(<root><Msgs><Msg001 Msg="Saved"/><Msg002 Text="no Msg"/></Msgs><Msg003 Msg=""/></root>)");
+    folder.Write("TfrmBaseGene.Lng",
+                 R"(<root><Msgs><Msg001 Msg="Saved"/><Msg002 Text="no Msg"/></Msgs><Msg003 Msg=""/></root>)");
     folder.Write("Broken.Lng", "<root><Msg001 Msg='x'>");
     struct Case {
         const char* file;
         const char* name;
         const char* expected;
     } cases[] = {
-        {"TfrmBaseGene", "Msg001", "Saved"},   {"TfrmBaseGene", "Msg002", "default"},
-        {"TfrmBaseGene", "Msg003", ""},        {"TfrmBaseGene", "Msg999", "default"},
-        {"NoSuchFile", "Msg001", "default"},   {"Broken", "Msg001", "default"},
-        {"TfrmBaseGene", "Msg001 | //Msg002", "default"}, {"TfrmBaseGene", "", "default"},
+        {"TfrmBaseGene", "Msg001", "Saved"},
+        {"TfrmBaseGene", "Msg002", "default"},
+        {"TfrmBaseGene", "Msg003", ""},
+        {"TfrmBaseGene", "Msg999", "default"},
+        {"NoSuchFile", "Msg001", "default"},
+        {"Broken", "Msg001", "default"},
+        {"TfrmBaseGene", "Msg001 | //Msg002", "default"},
+        {"TfrmBaseGene", "", "default"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadLangMsg(TDesignType::dtClient, c.file, c.name, "default"), c.expected) << c.file << " " << c.name;

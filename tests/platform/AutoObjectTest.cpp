@@ -1,7 +1,7 @@
 // Automation objects published through TAutoObject, and their creation by
 // ProgID from a library registered in the registry file.
-#include "platform/remote/AutoObject.h"
 #include "platform/core/Exceptions.h"
+#include "platform/remote/AutoObject.h"
 #include "platform/remote/ComObj.h"
 
 #include "support/TestSupport.h"
@@ -23,7 +23,8 @@ std::shared_ptr<TAutoObject> Sample() {
            2)
         .Method("SQLType", [](TAutoObject::Args&) { return Variant(2); })
         .Method("Optional", [](TAutoObject::Args& a) { return Variant(OptionalArg(a, 3).IsEmpty()); })
-        .Property("Level", [level] { return Variant(*level); }, [level](const Variant& v) { *level = int(v.ToInt()); })
+        .Property(
+            "Level", [level] { return Variant(*level); }, [level](const Variant& v) { *level = int(v.ToInt()); })
         .Property("Version", [] { return Variant("1.0"); })
         .Value("ProductID", 3);
     return obj;

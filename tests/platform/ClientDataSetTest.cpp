@@ -78,14 +78,15 @@ TEST_F(ClientDataSetTest, RecordsComeInIndexOrder) {
 }
 
 TEST_F(ClientDataSetTest, LocateFindsByKey) {
-    EXPECT_TRUE(ds_.Locate("NCONDITION;CREATOR;PROGRAMME", VarArrayOf({Variant("月结"), Variant("U01"), Variant("VTAJ52")})));
+    EXPECT_TRUE(
+        ds_.Locate("NCONDITION;CREATOR;PROGRAMME", VarArrayOf({Variant("月结"), Variant("U01"), Variant("VTAJ52")})));
     EXPECT_EQ(ds_.FieldByName("CREATE_DATE").AsString(), "20240103");
     EXPECT_TRUE(ds_.FindKey({Variant("月结"), Variant("U02")}));
     EXPECT_EQ(ds_.FieldByName("CREATE_DATE").AsString(), "20240105");
 
     const int before = ds_.RecNo();
     EXPECT_FALSE(ds_.Locate("NCONDITION", Variant("DAILY")));  // exact by default
-    EXPECT_EQ(ds_.RecNo(), before);  // no match, no move
+    EXPECT_EQ(ds_.RecNo(), before);                            // no match, no move
     EXPECT_TRUE(ds_.Locate("NCONDITION", Variant("DAILY"), {.caseInsensitive = true}));
     EXPECT_EQ(ds_.FieldByName("CREATE_DATE").AsString(), "20240102");
     EXPECT_TRUE(ds_.Locate("ncondition;creator", VarArrayOf({Variant("dai"), Variant("U01")}), {.partialKey = true}));
@@ -109,7 +110,7 @@ TEST_F(ClientDataSetTest, EditsArePostedLocallyAndKeepTheIndex) {
     ds_.Post();
     EXPECT_EQ(ds_.State(), TDataSetState::Browse);
     EXPECT_EQ(ds_.FieldByName("CREATE_DATE").AsString(), "20240103");  // the cursor follows the record
-    EXPECT_EQ(ds_.RecNo(), 2);  // re-sorted: after the Null key, before "Daily"
+    EXPECT_EQ(ds_.RecNo(), 2);                                         // re-sorted: after the Null key, before "Daily"
     EXPECT_FALSE(ds_.FindKey({Variant("月结"), Variant("U01")}));
 
     ds_.Edit();

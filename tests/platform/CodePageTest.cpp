@@ -33,8 +33,8 @@ TEST(CodePage, ChineseTextRoundTripsThroughGbkAndBig5) {
 }
 
 TEST(CodePage, CharactersTheCodePageCannotHoldBecomeQuestionMarks) {
-    EXPECT_EQ(EncodeToCodePage("a关b", 950), "a?b");        // simplified form missing from BIG5
-    EXPECT_EQ(EncodeToCodePage("x😀y", 936), "x?y");          // one mark per character, not per byte
+    EXPECT_EQ(EncodeToCodePage("a关b", 950), "a?b");  // simplified form missing from BIG5
+    EXPECT_EQ(EncodeToCodePage("x😀y", 936), "x?y");   // one mark per character, not per byte
     EXPECT_EQ(EncodeToCodePage("海关", 437), "??");
     EXPECT_EQ(ByteLength("海关", 437), 2u);
 }
@@ -42,16 +42,31 @@ TEST(CodePage, CharactersTheCodePageCannotHoldBecomeQuestionMarks) {
 TEST(CodePage, MalformedInputNeverThrowsAndGivesMarks) {
     // Stray continuation byte, a lead byte cut short at the end, an overlong
     // "/" and an encoded surrogate.
-    EXPECT_EQ(EncodeToCodePage("a\x80" "b", 936), "a?b");
+    EXPECT_EQ(EncodeToCodePage("a\x80"
+                               "b",
+                               936),
+              "a?b");
     EXPECT_EQ(EncodeToCodePage("海\xE5", 936), "\xBA\xA3?");
-    EXPECT_EQ(EncodeToCodePage("\xC0\xAF" "x", 936), "??x");
+    EXPECT_EQ(EncodeToCodePage("\xC0\xAF"
+                               "x",
+                               936),
+              "??x");
     EXPECT_EQ(EncodeToCodePage("\xED\xA0\x80", 65001), "???");
     // GBK: a lead byte before a digit (no trail byte) leaves the digit, a
     // byte that starts nothing becomes one mark, a lead byte at the end too.
-    EXPECT_EQ(DecodeFromCodePage("\xBA" "0", 936), "?0");
+    EXPECT_EQ(DecodeFromCodePage("\xBA"
+                                 "0",
+                                 936),
+              "?0");
     EXPECT_EQ(DecodeFromCodePage("a\xFF", 936), "a?");
-    EXPECT_EQ(DecodeFromCodePage("\xA2\xA0" "x", 936), "?x");  // an unmapped pair is one character
-    EXPECT_EQ(DecodeFromCodePage("\xA3\xC0" "x", 950), "?x");
+    EXPECT_EQ(DecodeFromCodePage("\xA2\xA0"
+                                 "x",
+                                 936),
+              "?x");  // an unmapped pair is one character
+    EXPECT_EQ(DecodeFromCodePage("\xA3\xC0"
+                                 "x",
+                                 950),
+              "?x");
     EXPECT_EQ(DecodeFromCodePage("x\xBA", 936), "x?");
     EXPECT_EQ(DecodeFromCodePage("ok\xE5", 65001), "ok?");
 }
@@ -95,7 +110,7 @@ TEST(CodePage, SystemCodePageFollowsTheLocaleUnlessOverridden) {
         {"", "zh_CN.GBK", "zh_TW", nullptr, 936},               // an empty one does not count
         {nullptr, nullptr, "zh_CN.UTF-8", "950", 950},
         {nullptr, nullptr, "zh_CN.UTF-8", " 1252 ", 1252},
-        {nullptr, nullptr, "zh_CN.UTF-8", "abc", 936},          // a non-number is ignored
+        {nullptr, nullptr, "zh_CN.UTF-8", "abc", 936},  // a non-number is ignored
         {nullptr, nullptr, "zh_CN.UTF-8", "-5", 936},
     };
     for (const auto& c : cases) {

@@ -21,10 +21,9 @@ TEST(DateTime, EncodesKnownDays) {
         double days;
     };
     const Case cases[] = {
-        {1899, 12, 30, 0},       {1899, 12, 31, 1},       {1899, 12, 29, -1},
-        {1900, 1, 1, 2},         {1900, 3, 1, 61},        {2000, 1, 1, 36526},
-        {2024, 3, 1, 45352},     {2024, 2, 29, 45351},    {1, 1, 1, -693593},
-        {9999, 12, 31, 2958465}, {1970, 1, 1, 25569},
+        {1899, 12, 30, 0},  {1899, 12, 31, 1},       {1899, 12, 29, -1},  {1900, 1, 1, 2},
+        {1900, 3, 1, 61},   {2000, 1, 1, 36526},     {2024, 3, 1, 45352}, {2024, 2, 29, 45351},
+        {1, 1, 1, -693593}, {9999, 12, 31, 2958465}, {1970, 1, 1, 25569},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d));
@@ -59,8 +58,14 @@ TEST(DateTime, LeapYearsAndInvalidDates) {
     EXPECT_FALSE(IsLeapYear(2023));
     double date = 123;
     EXPECT_TRUE(TryEncodeDate(2000, 2, 29, date));
-    for (auto [y, m, d] : {std::tuple{1900, 2, 29}, {2023, 2, 29}, {2024, 4, 31}, {2024, 13, 1},
-                           {2024, 0, 1}, {2024, 1, 0}, {0, 1, 1}, {10000, 1, 1}}) {
+    for (auto [y, m, d] : {std::tuple{1900, 2, 29},
+                           {2023, 2, 29},
+                           {2024, 4, 31},
+                           {2024, 13, 1},
+                           {2024, 0, 1},
+                           {2024, 1, 0},
+                           {0, 1, 1},
+                           {10000, 1, 1}}) {
         date = 123;
         EXPECT_FALSE(TryEncodeDate(y, m, d, date)) << y << "-" << m << "-" << d;
         EXPECT_EQ(date, 123);
@@ -100,11 +105,11 @@ TEST(DateTime, TimeFractionsAndNegativeDays) {
 }
 
 TEST(DateTime, DayOfWeekStartsOnSunday) {
-    EXPECT_EQ(DayOfWeek(0), 7);                          // 1899-12-30 was a Saturday
+    EXPECT_EQ(DayOfWeek(0), 7);  // 1899-12-30 was a Saturday
     EXPECT_EQ(DayOfWeek(1), 1);
-    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 1)), 6);      // a Friday
+    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 1)), 6);  // a Friday
     EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 1) + 0.9), 6);
-    EXPECT_EQ(DayOfWeek(EncodeDate(1800, 1, 1)), 4);      // a Wednesday
+    EXPECT_EQ(DayOfWeek(EncodeDate(1800, 1, 1)), 4);  // a Wednesday
 }
 
 TEST(DateTime, FormatsPatternLetters) {
@@ -145,10 +150,23 @@ TEST(DateTime, ParsesDateTexts) {
         EXPECT_TRUE(TryParseDateTime(text, date)) << text;
         EXPECT_DOUBLE_EQ(date, expected) << text;
     }
-    const char* bad[] = {"",           "2024",          "2024-03",          "2024-03/05",      "2023-02-29",
-                         "2024-13-01", "202403051",     "2024-03-05 ",      "2024-03-05 24:00", "2024-03-05 12",
-                         "2024-03-05T12:00", " 2024-03-05", "2024-03-05 12:60", "24-03-05",       "2024-003-05",
-                         "2024-03-05 12:00:00.1234", "abcd-ef-gh"};
+    const char* bad[] = {"",
+                         "2024",
+                         "2024-03",
+                         "2024-03/05",
+                         "2023-02-29",
+                         "2024-13-01",
+                         "202403051",
+                         "2024-03-05 ",
+                         "2024-03-05 24:00",
+                         "2024-03-05 12",
+                         "2024-03-05T12:00",
+                         " 2024-03-05",
+                         "2024-03-05 12:60",
+                         "24-03-05",
+                         "2024-003-05",
+                         "2024-03-05 12:00:00.1234",
+                         "abcd-ef-gh"};
     for (const char* text : bad) {
         double date = 77;
         EXPECT_FALSE(TryParseDateTime(text, date)) << text;

@@ -5,9 +5,9 @@
 
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 namespace zb {
 namespace {

@@ -91,7 +91,7 @@ TEST(Paths, FilesAndFoldersOnDisk) {
 
     EXPECT_TRUE(ForceDirectories(root + "x/y/z/"));
     EXPECT_TRUE(DirectoryExists(root + "x/y/z"));
-    EXPECT_TRUE(ForceDirectories(root + "x/y"));           // already there
+    EXPECT_TRUE(ForceDirectories(root + "x/y"));            // already there
     EXPECT_FALSE(ForceDirectories(root + "a/file.txt/b"));  // a file stands in the way
     EXPECT_FALSE(ForceDirectories(""));
 }

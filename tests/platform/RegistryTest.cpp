@@ -16,14 +16,15 @@ protected:
 };
 
 TEST_F(RegistryTest, ReadsValuesOfAnOpenedKey) {
-    UseFile("\xEF\xBB\xBF; the suite's installation\r\n"
-            "[HKEY_LOCAL_MACHINE\\Software\\ZEB\\Orkel]\r\n"
-            "  ClientPath = /opt/zb/client/\r\n"
-            "ProfileType=1\r\n"
-            "\r\n"
-            "Odd=a=b; not a comment\r\n"
-            "[HKEY_LOCAL_MACHINE\\Software\\Plor\\Pelwin]\n"
-            "GoAhead= 1 \n");
+    UseFile(
+        "\xEF\xBB\xBF; the suite's installation\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\ZEB\\Orkel]\r\n"
+        "  ClientPath = /opt/zb/client/\r\n"
+        "ProfileType=1\r\n"
+        "\r\n"
+        "Odd=a=b; not a comment\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Plor\\Pelwin]\n"
+        "GoAhead= 1 \n");
     TRegistry reg(HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(reg.OpenKeyReadOnly("Software\\ZEB\\Orkel"));
     EXPECT_EQ(reg.ReadString("ClientPath"), " /opt/zb/client/");  // kept as written after "="
@@ -58,8 +59,9 @@ TEST_F(RegistryTest, MissingValuesAndKeys) {
 }
 
 TEST_F(RegistryTest, ParentKeysExistAndRelativePathsFollowTheOpenKey) {
-    UseFile("[HKLM\\Software\\ZEB\\Orkel]\nA=1\n[HKEY_LOCAL_MACHINE\\Software\\ZEB\\Other]\nB=2\n"
-            "[HKEY_LOCAL_MACHINE\\Software\\ZEB\\orkel]\nA=ignored\nC=3\n");
+    UseFile(
+        "[HKLM\\Software\\ZEB\\Orkel]\nA=1\n[HKEY_LOCAL_MACHINE\\Software\\ZEB\\Other]\nB=2\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\ZEB\\orkel]\nA=ignored\nC=3\n");
     TRegistry reg(HKEY_LOCAL_MACHINE);
     EXPECT_TRUE(reg.KeyExists("Software\\ZEB"));
     EXPECT_FALSE(reg.KeyExists("Software\\ZE"));

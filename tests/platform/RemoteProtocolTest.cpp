@@ -4,8 +4,8 @@
 
 #include "platform/remote/AutoObject.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <limits>
 
 namespace zb {
@@ -130,7 +130,7 @@ TEST(RemoteProtocol, MalformedValuesAreRefused) {
     for (std::size_t n = 0; n < whole.size(); ++n)
         EXPECT_THROW(DecodeVariant(std::string_view(whole).substr(0, n)), EFrameError) << n;
 
-    EXPECT_THROW(DecodeCall(U32(0) + "\x03" + U32(0) + U32(0)), EFrameError);  // invoke kind 3
+    EXPECT_THROW(DecodeCall(U32(0) + "\x03" + U32(0) + U32(0)), EFrameError);           // invoke kind 3
     EXPECT_THROW(DecodeCall(U32(0) + "\x00" + U32(1) + "X" + U32(1000)), EFrameError);  // 1000 arguments in 0 bytes
 }
 

@@ -9,14 +9,14 @@
 #include "platform/remote/SocketConnection.h"
 #include "platform/remote/SocketIO.h"
 
-#include <chrono>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 namespace zb {
 namespace {
@@ -50,7 +50,8 @@ DispatchPtr MakeServerObject(bool inChild) {
             2)
         .Method("Fail", [](TAutoObject::Args&) -> Variant { throw EOleError("the server refused"); })
         .Method("Child", [child](TAutoObject::Args&) { return Variant(DispatchPtr(child)); })
-        .Method("NameOf", [](TAutoObject::Args& a) { return a[0].Get("Name"); }, 1)
+        .Method(
+            "NameOf", [](TAutoObject::Args& a) { return a[0].Get("Name"); }, 1)
         .Method(
             "Sleep",
             [](TAutoObject::Args& a) {

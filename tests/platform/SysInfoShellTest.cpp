@@ -4,13 +4,13 @@
 
 #include "support/TestSupport.h"
 
-#include <chrono>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 namespace zb {
 namespace {
@@ -64,7 +64,7 @@ TEST(Shell, OpensWithTheConfiguredOpenerAndLeavesNoChild) {
     EXPECT_EQ(ShellOpener(), script.string());
     ASSERT_TRUE(ShellExecute("/tmp/report 1;$(rm -rf x).pdf"));
     EXPECT_EQ(WaitForFile(out), "1|/tmp/report 1;$(rm -rf x).pdf");  // one argument, no shell
-    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);                     // nothing left to reap
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);                    // nothing left to reap
 
     std::filesystem::remove(out);
     ASSERT_TRUE(ShellExecute("-rf"));

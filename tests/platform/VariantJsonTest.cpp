@@ -49,8 +49,10 @@ void ExpectIdentical(const Variant& a, const Variant& b) {
     case VarType::Float:
     case VarType::DateTime: {
         const double x = a.ToFloat(), y = b.ToFloat();
-        if (std::isnan(x)) EXPECT_TRUE(std::isnan(y));
-        else EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << x << " vs " << y;
+        if (std::isnan(x))
+            EXPECT_TRUE(std::isnan(y));
+        else
+            EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << x << " vs " << y;
         break;
     }
     case VarType::String:
@@ -66,12 +68,28 @@ TEST(VariantJson, NestedArrayOfEveryTypeRoundTrips) {
     Variant typed = VarArrayCreate({1, 2}, VarType::DateTime);
     typed[1] = Variant::Date(45352.5);
     const Variant value = VarArrayOf({
-        Variant(), Variant(Null), true, false, Variant(INT64_MAX), Variant(-1),
-        0.1, 1e-300, -0.0, 123456789.123456789, std::nan(""), HUGE_VAL,
-        Variant::Date(-693593), Variant::Date(0.25),
-        Variant("plain"), Variant(std::string("\xb0\xa1\xff\x00\x80", 5)), Variant(""),
-        Variant::Wide("文本 and \"quotes\" \t"), Variant::Wide("\xf0\x9f\x98\x80"),
-        grid, typed, VarArrayOf({VarArrayOf({VarArrayOf({})})}),
+        Variant(),
+        Variant(Null),
+        true,
+        false,
+        Variant(INT64_MAX),
+        Variant(-1),
+        0.1,
+        1e-300,
+        -0.0,
+        123456789.123456789,
+        std::nan(""),
+        HUGE_VAL,
+        Variant::Date(-693593),
+        Variant::Date(0.25),
+        Variant("plain"),
+        Variant(std::string("\xb0\xa1\xff\x00\x80", 5)),
+        Variant(""),
+        Variant::Wide("文本 and \"quotes\" \t"),
+        Variant::Wide("\xf0\x9f\x98\x80"),
+        grid,
+        typed,
+        VarArrayOf({VarArrayOf({VarArrayOf({})})}),
     });
     const std::string json = value.ToJson();
     EXPECT_EQ(json.find(' '), json.find("文本 and") + 6);  // only the blanks inside texts
@@ -84,8 +102,7 @@ TEST(VariantJson, NestedArrayOfEveryTypeRoundTrips) {
 }
 
 TEST(VariantJson, ReadsEscapesAndBlanks) {
-    const Variant v = Variant::FromJson(
-        " { \"v\" : \"\\u6587\\ud83d\\ude00\\/\\n\" , \"t\" : \"wstr\" } ");
+    const Variant v = Variant::FromJson(" { \"v\" : \"\\u6587\\ud83d\\ude00\\/\\n\" , \"t\" : \"wstr\" } ");
     EXPECT_EQ(v.Type(), VarType::WideString);
     EXPECT_EQ(v.Text(), "文\xf0\x9f\x98\x80/\n");
     EXPECT_EQ(Variant::FromJson(R"({"t":"int","v":-0})").ToInt(), 0);

@@ -51,8 +51,10 @@ TEST(VariantConvert, ToStringTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.ToJson());
-        if (c.text) EXPECT_EQ(c.value.ToString(), *c.text);
-        else EXPECT_THROW(c.value.ToString(), EVariantError);
+        if (c.text)
+            EXPECT_EQ(c.value.ToString(), *c.text);
+        else
+            EXPECT_THROW(c.value.ToString(), EVariantError);
     }
 }
 
@@ -105,14 +107,22 @@ TEST(VariantConvert, NumberTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.ToJson());
-        if (c.i) EXPECT_EQ(c.value.ToInt(), *c.i);
-        else EXPECT_THROW(c.value.ToInt(), EVariantError);
-        if (c.f) EXPECT_DOUBLE_EQ(c.value.ToFloat(), *c.f);
-        else EXPECT_THROW(c.value.ToFloat(), EVariantError);
-        if (c.b) EXPECT_EQ(c.value.ToBool(), *c.b);
-        else EXPECT_THROW(c.value.ToBool(), EVariantError);
-        if (c.date) EXPECT_DOUBLE_EQ(c.value.ToDate(), *c.date);
-        else EXPECT_THROW(c.value.ToDate(), EVariantError);
+        if (c.i)
+            EXPECT_EQ(c.value.ToInt(), *c.i);
+        else
+            EXPECT_THROW(c.value.ToInt(), EVariantError);
+        if (c.f)
+            EXPECT_DOUBLE_EQ(c.value.ToFloat(), *c.f);
+        else
+            EXPECT_THROW(c.value.ToFloat(), EVariantError);
+        if (c.b)
+            EXPECT_EQ(c.value.ToBool(), *c.b);
+        else
+            EXPECT_THROW(c.value.ToBool(), EVariantError);
+        if (c.date)
+            EXPECT_DOUBLE_EQ(c.value.ToDate(), *c.date);
+        else
+            EXPECT_THROW(c.value.ToDate(), EVariantError);
     }
 }
 

@@ -14,11 +14,9 @@
 namespace zb {
 namespace {
 
-std::string Convert(const std::string& text, const char* from, const char* to)
-{
+std::string Convert(const std::string& text, const char* from, const char* to) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("iconv_open failed");
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
     std::string in = text;
     std::string out(text.size() * 4 + 16, '\0');
     char* inp = in.data();
@@ -27,14 +25,12 @@ std::string Convert(const std::string& text, const char* from, const char* to)
     size_t outLeft = out.size();
     const size_t rc = iconv(cd, &inp, &inLeft, &outp, &outLeft);
     iconv_close(cd);
-    if (rc == static_cast<size_t>(-1))
-        throw std::runtime_error("iconv failed");
+    if (rc == static_cast<size_t>(-1)) throw std::runtime_error("iconv failed");
     out.resize(out.size() - outLeft);
     return out;
 }
 
-TEST(XmlDom, FreshDocumentIsEmpty)
-{
+TEST(XmlDom, FreshDocumentIsEmpty) {
     XmlDocument doc;
     EXPECT_TRUE(doc.DocumentElement().IsNull());
     EXPECT_EQ(doc.NodeType(), XmlNodeType::Document);
@@ -44,18 +40,12 @@ TEST(XmlDom, FreshDocumentIsEmpty)
     EXPECT_EQ(doc.Xml(), "");
 }
 
-TEST(XmlDom, ParseErrorsGiveReasonWithLineAndEmptyDocument)
-{
+TEST(XmlDom, ParseErrorsGiveReasonWithLineAndEmptyDocument) {
     struct Case {
         const char* text;
         int line;
     } cases[] = {
-        {"<a>\n<b>\n</a>", 3},
-        {"<a x='1' x='2'/>", 1},
-        {"<a/><b/>", 1},
-        {"<a>&undefined;</a>", 1},
-        {"", 0},
-        {"   ", 1},
+        {"<a>\n<b>\n</a>", 3}, {"<a x='1' x='2'/>", 1}, {"<a/><b/>", 1}, {"<a>&undefined;</a>", 1}, {"", 0}, {"   ", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -76,8 +66,7 @@ TEST(XmlDom, ParseErrorsGiveReasonWithLineAndEmptyDocument)
     EXPECT_EQ(doc.ParseErrorReason(), "");
 }
 
-TEST(XmlDom, MissingFileIsAParseErrorWithReason)
-{
+TEST(XmlDom, MissingFileIsAParseErrorWithReason) {
     XmlDocument doc;
     EXPECT_FALSE(doc.Load("/nonexistent/folder/file.Lng"));
     EXPECT_NE(doc.ParseErrorReason().find("file.Lng"), std::string::npos);
@@ -87,10 +76,9 @@ TEST(XmlDom, MissingFileIsAParseErrorWithReason)
 // "中文镕" — the last character is in GBK but not in GB2312 proper.
 const std::string kChinese = "\xE4\xB8\xAD\xE6\x96\x87\xE9\x95\x95";
 
-TEST(XmlDom, GbDeclaredFileIsDecodedByItsDeclaration)
-{
-    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"GB2312\"?><Root Caption=\"" + kChinese + "\">" +
-                             kChinese + "</Root>";
+TEST(XmlDom, GbDeclaredFileIsDecodedByItsDeclaration) {
+    const std::string utf8 =
+        "<?xml version=\"1.0\" encoding=\"GB2312\"?><Root Caption=\"" + kChinese + "\">" + kChinese + "</Root>";
     const std::string gbk = Convert(utf8, "UTF-8", "CP936");
     ASSERT_NE(gbk, utf8);
     test::TempDir dir;
@@ -110,19 +98,18 @@ TEST(XmlDom, GbDeclaredFileIsDecodedByItsDeclaration)
     EXPECT_EQ(fromBytes.DocumentElement().Text(), "\xE4\xB8\xAD");
 }
 
-TEST(XmlDom, UnicodeTextIgnoresTheDeclaredEncoding)
-{
+TEST(XmlDom, UnicodeTextIgnoresTheDeclaredEncoding) {
     XmlDocument doc;
     ASSERT_TRUE(doc.LoadXML("<?xml version=\"1.0\" encoding=\"GB2312\"?><R N=\"" + kChinese + "\"/>"));
     EXPECT_EQ(doc.DocumentElement().GetAttribute("N"), kChinese);
     EXPECT_EQ(doc.Xml(), "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<R N=\"" + kChinese + "\"/>\r\n");
 }
 
-TEST(XmlDom, InternalEntitiesAreExpanded)
-{
+TEST(XmlDom, InternalEntitiesAreExpanded) {
     XmlDocument doc;
-    ASSERT_TRUE(doc.LoadXML("<?xml version=\"1.0\"?><!DOCTYPE SC[<!ENTITY stdd \"&amp;stdd;\">"
-                            "<!ENTITY co \"ZEB &amp; Co\">]><R a=\"&co;\">x&stdd;y &co;</R>"))
+    ASSERT_TRUE(
+        doc.LoadXML("<?xml version=\"1.0\"?><!DOCTYPE SC[<!ENTITY stdd \"&amp;stdd;\">"
+                    "<!ENTITY co \"ZEB &amp; Co\">]><R a=\"&co;\">x&stdd;y &co;</R>"))
         << doc.ParseErrorReason();
     EXPECT_EQ(doc.DocumentElement().Text(), "x&stdd;y ZEB & Co");
     EXPECT_EQ(doc.Text(), "x&stdd;y ZEB & Co");
@@ -130,8 +117,7 @@ TEST(XmlDom, InternalEntitiesAreExpanded)
     EXPECT_EQ(doc.DocumentElement().Xml(), "<R a=\"ZEB &amp; Co\">x&amp;stdd;y ZEB &amp; Co</R>");
 }
 
-TEST(XmlDom, ExternalEntitiesAndDtdsAreNeverLoaded)
-{
+TEST(XmlDom, ExternalEntitiesAndDtdsAreNeverLoaded) {
     test::TempDir dir;
     const auto secret = dir.Write("secret.txt", "TOPSECRET");
     const auto dtd = dir.Write("ext.dtd", "<!ENTITY fromdtd \"TOPSECRET\">");
@@ -150,19 +136,16 @@ TEST(XmlDom, ExternalEntitiesAndDtdsAreNeverLoaded)
     }
 }
 
-TEST(XmlDom, EntityAmplificationIsRefusedQuickly)
-{
+TEST(XmlDom, EntityAmplificationIsRefusedQuickly) {
     std::string laughs = "<!DOCTYPE r [<!ENTITY l0 \"lollollollollol\">";
     for (int i = 1; i <= 12; ++i) {
         laughs += "<!ENTITY l" + std::to_string(i) + " \"";
-        for (int k = 0; k < 10; ++k)
-            laughs += "&l" + std::to_string(i - 1) + ";";
+        for (int k = 0; k < 10; ++k) laughs += "&l" + std::to_string(i - 1) + ";";
         laughs += "\">";
     }
     laughs += "]><r>&l12;</r>";
     std::string quadratic = "<!DOCTYPE r [<!ENTITY big \"" + std::string(100000, 'x') + "\">]><r>";
-    for (int i = 0; i < 100000; ++i)
-        quadratic += "&big;";
+    for (int i = 0; i < 100000; ++i) quadratic += "&big;";
     quadratic += "</r>";
 
     for (const std::string* text : {&laughs, &quadratic}) {
@@ -174,13 +157,13 @@ TEST(XmlDom, EntityAmplificationIsRefusedQuickly)
     }
 }
 
-TEST(XmlDom, XPathSelectsOneOrManyAndToleratesBadExpressions)
-{
+TEST(XmlDom, XPathSelectsOneOrManyAndToleratesBadExpressions) {
     XmlDocument doc;
-    ASSERT_TRUE(doc.LoadXML("<Answer><Status code=\"0\" Description=\"ok\"/>"
-                            "<Record><Field name=\"Id\" value=\"U1\"/><Field name=\"Name\" value=\"Li\"/></Record>"
-                            "<Record><Field name=\"Id\" value=\"U2\"/><Field name=\"Name\" value=\"Wang\"/></Record>"
-                            "</Answer>"));
+    ASSERT_TRUE(
+        doc.LoadXML("<Answer><Status code=\"0\" Description=\"ok\"/>"
+                    "<Record><Field name=\"Id\" value=\"U1\"/><Field name=\"Name\" value=\"Li\"/></Record>"
+                    "<Record><Field name=\"Id\" value=\"U2\"/><Field name=\"Name\" value=\"Wang\"/></Record>"
+                    "</Answer>"));
     const XmlNodeList records = doc.SelectNodes("//Record");
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].SelectSingleNode("Field[@name='Id']").GetAttribute("value"), "U2");
@@ -200,8 +183,7 @@ TEST(XmlDom, XPathSelectsOneOrManyAndToleratesBadExpressions)
     EXPECT_TRUE(XmlNode().SelectSingleNode("//Record").IsNull());
 }
 
-TEST(XmlDom, AttributesRoundTripCharactersThatNeedEscaping)
-{
+TEST(XmlDom, AttributesRoundTripCharactersThatNeedEscaping) {
     const std::string value = "a&b<c>d\"e'f " + kChinese;
     XmlDocument doc;
     XmlNode root = doc.AppendChild(doc.CreateElement("Root"));
@@ -227,11 +209,12 @@ TEST(XmlDom, AttributesRoundTripCharactersThatNeedEscaping)
 
     root.SetAttribute("Broken", std::string("a\xFF") + 'b');
     ASSERT_TRUE(back.LoadXML(doc.DocumentElement().Xml())) << "invalid UTF-8 is repaired, not written";
-    EXPECT_EQ(back.DocumentElement().GetAttribute("Broken"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(back.DocumentElement().GetAttribute("Broken"),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
-TEST(XmlDom, BuildsAndSerialisesADocument)
-{
+TEST(XmlDom, BuildsAndSerialisesADocument) {
     XmlDocument doc;
     doc.AppendChild(doc.CreateProcessingInstruction("xml", "version=\"1.0\" encoding=\"GB2312\""));
     XmlNode root = doc.AppendChild(doc.CreateElement("Root"));
@@ -243,7 +226,9 @@ TEST(XmlDom, BuildsAndSerialisesADocument)
     root.AppendChild(doc.CreateComment("note"));
 
     EXPECT_EQ(root.Xml(), "<Root><R1 ID=\"001\" Name=\"\"/>ab<!--note--></Root>");
-    EXPECT_EQ(doc.Xml(), "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<Root><R1 ID=\"001\" Name=\"\"/>ab<!--note--></Root>\r\n");
+    EXPECT_EQ(
+        doc.Xml(),
+        "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<Root><R1 ID=\"001\" Name=\"\"/>ab<!--note--></Root>\r\n");
     EXPECT_EQ(root.ChildNodes().size(), 4u) << "adjacent texts stay separate nodes";
     EXPECT_EQ(root.FirstChild(), r1);
     EXPECT_EQ(r1.ParentNode(), root);
@@ -258,15 +243,13 @@ TEST(XmlDom, BuildsAndSerialisesADocument)
     EXPECT_EQ(root.Xml(), "<Root>ab<!--note--><R1 ID=\"001\" Name=\"\"/></Root>");
     // Nodes built up outside the tree and never appended go with the document.
     XmlNode outside = doc.CreateElement("Outside");
-    for (int i = 0; i < 20; ++i)
-        outside = doc.CreateElement("N" + std::to_string(i)).AppendChild(outside).ParentNode();
+    for (int i = 0; i < 20; ++i) outside = doc.CreateElement("N" + std::to_string(i)).AppendChild(outside).ParentNode();
     EXPECT_EQ(outside.NodeName(), "N19");
     outside.SetAttribute("a", "1");
     outside.RemoveAttribute("a");
 }
 
-TEST(XmlDom, RefusesAppendsThatBreakTheTree)
-{
+TEST(XmlDom, RefusesAppendsThatBreakTheTree) {
     XmlDocument doc;
     XmlDocument other;
     XmlNode root = doc.AppendChild(doc.CreateElement("Root"));
@@ -286,8 +269,7 @@ TEST(XmlDom, RefusesAppendsThatBreakTheTree)
     EXPECT_EQ(doc.Xml(), "<Root><Child/></Root>\r\n");
 }
 
-TEST(XmlDom, SetTextReplacesChildrenAndOldHandlesStaySafe)
-{
+TEST(XmlDom, SetTextReplacesChildrenAndOldHandlesStaySafe) {
     XmlDocument doc;
     ASSERT_TRUE(doc.LoadXML("<R><a>1</a><b>2</b></R>"));
     XmlNode a = doc.SelectSingleNode("//a");
@@ -303,8 +285,7 @@ TEST(XmlDom, SetTextReplacesChildrenAndOldHandlesStaySafe)
     EXPECT_EQ(k.Text(), "v");
 }
 
-TEST(XmlDom, NodesOutliveTheirDocumentObjectAndReloads)
-{
+TEST(XmlDom, NodesOutliveTheirDocumentObjectAndReloads) {
     XmlNode kept;
     XmlNodeList list;
     {

@@ -20,7 +20,9 @@ TEST(SqlParameters, NamesOutsideLiteralsBecomeMarkers) {
         {"SELECT * FROM T WHERE A = :A AND B=:b_2", "SELECT * FROM T WHERE A = ? AND B=?", {"A", "b_2"}},
         {"VALUES (:X, ':X', :X)", "VALUES (?, ':X', ?)", {"X", "X"}},
         {"WHERE A = 'it''s :no' AND B = :YES", "WHERE A = 'it''s :no' AND B = ?", {"YES"}},
-        {"SELECT \"a:b\", [c:d] FROM T -- :E\n WHERE F = :F /* :G */", "SELECT \"a:b\", [c:d] FROM T -- :E\n WHERE F = ? /* :G */", {"F"}},
+        {"SELECT \"a:b\", [c:d] FROM T -- :E\n WHERE F = :F /* :G */",
+         "SELECT \"a:b\", [c:d] FROM T -- :E\n WHERE F = ? /* :G */",
+         {"F"}},
         {"SELECT x::int, ':', : , :1 FROM T", "SELECT x::int, ':', : , ? FROM T", {"1"}},
         {"WHERE A = 'unterminated :P", "WHERE A = 'unterminated :P", {}},
         {"SELECT TIME ':' || :T", "SELECT TIME ':' || ?", {"T"}},
@@ -46,8 +48,9 @@ protected:
         conn_.SetConnectionString(SqliteConnectionString((dir_.Path() / "suite test.db").string()));
         conn_.SetLoginPrompt(false);
         conn_.Open();
-        conn_.Execute("CREATE TABLE ADMTC (TC001 VARCHAR(14) PRIMARY KEY, TC008 VARCHAR(200), FLAG INTEGER, "
-                      "AMOUNT DOUBLE, CREATED TIMESTAMP)");
+        conn_.Execute(
+            "CREATE TABLE ADMTC (TC001 VARCHAR(14) PRIMARY KEY, TC008 VARCHAR(200), FLAG INTEGER, "
+            "AMOUNT DOUBLE, CREATED TIMESTAMP)");
     }
 
     std::int64_t Insert(const Variant& key, const Variant& text, const Variant& flag) {

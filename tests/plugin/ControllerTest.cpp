@@ -54,9 +54,7 @@ struct Host {
     }
 };
 
-Variant Login() {
-    return VarArrayOf({Variant("ADMIN"), Variant("01"), Variant("ZB01"), Variant(0), Variant("x")});
-}
+Variant Login() { return VarArrayOf({Variant("ADMIN"), Variant("01"), Variant("ZB01"), Variant(0), Variant("x")}); }
 
 TEST(Controller, AnEmptyControllerGivesTheDocumentedAnswers) {
     ASSERT_TRUE(Vtaj52().get);
@@ -207,7 +205,7 @@ TEST_F(JobControllerTest, AModelessFormClosedByTheUserFreesItselfLater) {
     controller->SetVisible(WordTrue);
     auto* form = dynamic_cast<TCustomForm*>(Application().FindWindow(controller->GetHandle()));
     ASSERT_NE(form, nullptr);
-    form->Close();  // the user closes: cancelled
+    form->Close();                         // the user closes: cancelled
     EXPECT_FALSE(controller->IsClosed());  // destruction is posted
     Application().ProcessMessages();
     EXPECT_TRUE(controller->IsClosed());

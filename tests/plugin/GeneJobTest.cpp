@@ -45,7 +45,8 @@ Variant Request(int mode, const std::vector<std::pair<std::string, Variant>>& se
         pairs.push_back(VarArrayOf({Variant(name), Variant(name)}));
         values.push_back(value);
     }
-    return VarArrayOf({Variant(mode), VarArrayOf({Variant(true), VarArrayOf({VarArrayOf(pairs), VarArrayOf(values)})})});
+    return VarArrayOf(
+        {Variant(mode), VarArrayOf({Variant(true), VarArrayOf({VarArrayOf(pairs), VarArrayOf(values)})})});
 }
 
 class GeneJob : public ::testing::Test {
@@ -96,13 +97,13 @@ TEST_F(GeneJob, IncompleteLoginIsReportedAndTheFormClosesByItself) {
 
 TEST_F(GeneJob, RunRequestFillsTheFormAndSubmitsIt) {
     ASSERT_EQ(ctrl_->OpenJob(Login()), 0);
-    ASSERT_EQ(ctrl_->SetParams(Request(1, {{"sp01", VarArrayOf({Variant(kRange), Variant("20260131"),
-                                                                 Variant("20260101")})},
-                                           {"edCode", Variant("B12345678901")},
-                                           {"chkAll", Variant("Y")},
-                                           {"cboKind", Variant(1)},
-                                           {"meNote", Variant("first\r\nsecond")}})),
-              0);
+    ASSERT_EQ(
+        ctrl_->SetParams(Request(1, {{"sp01", VarArrayOf({Variant(kRange), Variant("20260131"), Variant("20260101")})},
+                                     {"edCode", Variant("B12345678901")},
+                                     {"chkAll", Variant("Y")},
+                                     {"cboKind", Variant(1)},
+                                     {"meNote", Variant("first\r\nsecond")}})),
+        0);
     Application().ProcessMessages();
     ASSERT_TRUE(ctrl_->IsClosed()) << Journal();
     EXPECT_EQ(ctrl_->ResultCode, 1);

@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "support/TempSuiteHome.h"
 #include "env/OrkelINI.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
@@ -19,6 +18,7 @@
 #include "platform/remote/ClientDataSet.h"
 #include "platform/remote/ComObj.h"
 #include "platform/remote/SocketConnection.h"
+#include "support/TempSuiteHome.h"
 
 namespace zb {
 namespace {
@@ -62,8 +62,8 @@ protected:
         db_ = (dir_.Path() / "suite.db").string();
     }
     Variant InProcessServer() {
-        registry_.Write("[HKEY_CLASSES_ROOT\\" + std::string(kProgID) + "]\nLibrary=" +
-                        (test::BuildBinDir() / "ReportCounterS.so").string() + "\n");
+        registry_.Write("[HKEY_CLASSES_ROOT\\" + std::string(kProgID) +
+                        "]\nLibrary=" + (test::BuildBinDir() / "ReportCounterS.so").string() + "\n");
         return CreateOleObject(kProgID);
     }
     std::string List() {
@@ -197,7 +197,8 @@ TEST_F(AppServerTest, PlansAreKeptPerUserAndProgram) {
 TEST_F(AppServerTest, RightsComeFromTheUsersRowOrTheDefaultRow) {
     Variant server = InProcessServer();
     auto power = [&](const std::string& user) {
-        return server.Call("GetPower", {VarArrayOf({Variant("DEMODB"), Variant(user), Variant("vtaj52"), Variant("")})});
+        return server.Call("GetPower",
+                           {VarArrayOf({Variant("DEMODB"), Variant(user), Variant("vtaj52"), Variant("")})});
     };
     Variant none = power("nobody");
     ASSERT_EQ(VarArrayLowBound(none, 1), 1);
@@ -226,8 +227,12 @@ TEST_F(AppServerTest, RightsComeFromTheUsersRowOrTheDefaultRow) {
 TEST_F(AppServerTest, ListingIsJsonWhateverTheRowsHold) {
     Variant server = InProcessServer();
     const std::string gbk = "\xd4\xc2\xb1\xa8";  // a plan name in GBK bytes
-    EXPECT_EQ(server.Call("InsertConTable", {VarArrayOf({Variant(gbk), Variant("u1"), Variant("20260311"),
-        Variant("VTAJ52"), Variant("edA.text;"), Variant("A"), Variant(false)})}).ToString(), "");
+    EXPECT_EQ(
+        server
+            .Call("InsertConTable", {VarArrayOf({Variant(gbk), Variant("u1"), Variant("20260311"), Variant("VTAJ52"),
+                                                 Variant("edA.text;"), Variant("A"), Variant(false)})})
+            .ToString(),
+        "");
     TZbADOConnection conn;
     conn.SetConnectionString(SqliteConnectionString(db_));
     conn.Open();
@@ -241,7 +246,8 @@ TEST_F(AppServerTest, ListingIsJsonWhateverTheRowsHold) {
 TEST_F(AppServerTest, DaemonCommandLine) {
     test::ProgramRun help = test::RunProgram({AppServerProgram(), "--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* opt : {"--address", "--allow-remote", "--port", "--database", "--connect", "--idle-timeout", "list"})
+    for (const char* opt :
+         {"--address", "--allow-remote", "--port", "--database", "--connect", "--idle-timeout", "list"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
 
     struct Case {
@@ -328,13 +334,17 @@ TEST(SuiteHomeTest, MakesAHomeTheSuiteRunsIn) {
         EXPECT_FALSE(q.FieldByName("MS003").AsString().empty()) << code;
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADMMB WHERE MB001 = 'VTAJ52'"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM TMCMD JOIN TMCMC ON MC001 = MD001 AND MC002 = MD002 WHERE MC005 = 'VTAJ52' AND MD004 = '6'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TMCMD JOIN TMCMC ON MC001 = MD001 AND MC002 = MD002 WHERE MC005 = 'VTAJ52' "
+                    "AND MD004 = '6'"),
+              1);
     conn.Close();
 
     // The registered server object finds the home's database by itself.
     Variant server = CreateOleObject(kProgID);
-    EXPECT_EQ(server.Call("GetPower", {VarArrayOf({Variant("DEMODB"), Variant("admin"), Variant("VTAJ52"), Variant("")})})[1].ToString(),
-              "Y,Y,Y,NNNNNNNN,,");
+    EXPECT_EQ(
+        server.Call("GetPower", {VarArrayOf({Variant("DEMODB"), Variant("admin"), Variant("VTAJ52"), Variant("")})})[1]
+            .ToString(),
+        "Y,Y,Y,NNNNNNNN,,");
     EXPECT_EQ(server.Call("Request", {SampleParams("admin")}).ToString().size(), 14u);
 
     // A registered job run on the server from the job library in its package folder.
@@ -347,9 +357,18 @@ TEST(SuiteHomeTest, MakesAHomeTheSuiteRunsIn) {
     values[9] = Variant("N");
     values[10] = Variant("");
     auto exec = [&](const char* code, const Variant& vals) {
-        std::vector<Variant> args = {Variant(answer), Variant(code), Variant(""), Variant("DEMO"), Variant("admin"),
-                                     Variant("VTAJ52S.Class1"), Variant("B"), Variant("DEMODB"), vals, Variant(1),
-                                     Variant(answer.substr(0, 8) + "0001"), Variant(3)};
+        std::vector<Variant> args = {Variant(answer),
+                                     Variant(code),
+                                     Variant(""),
+                                     Variant("DEMO"),
+                                     Variant("admin"),
+                                     Variant("VTAJ52S.Class1"),
+                                     Variant("B"),
+                                     Variant("DEMODB"),
+                                     vals,
+                                     Variant(1),
+                                     Variant(answer.substr(0, 8) + "0001"),
+                                     Variant(3)};
         server.CallRef("ExecSvrDLL", args);
     };
     EXPECT_NO_THROW(exec("VTAJ52", values));
@@ -377,7 +396,8 @@ TEST(SuiteHomeTest, EnvScriptNamesTheRegistryOfAnyFolder) {
     const std::string home = (dir.Path() / "it's home").string();
     test::ProgramRun made = test::RunProgram({(test::BuildBinDir() / "vtaj52-suite-home").string(), home});
     ASSERT_EQ(made.status, 0) << made.err;
-    test::ProgramRun shell = test::RunProgram({"/bin/sh", "-c", ". \"$1\" && printf %s \"$ZB_REGISTRY\"", "sh", home + "/env.sh"});
+    test::ProgramRun shell =
+        test::RunProgram({"/bin/sh", "-c", ". \"$1\" && printf %s \"$ZB_REGISTRY\"", "sh", home + "/env.sh"});
     EXPECT_EQ(shell.status, 0) << shell.err;
     EXPECT_EQ(shell.out, home + "/registry.ini");
 }

@@ -51,18 +51,22 @@ protected:
 TEST_F(HostTest, CommandLine) {
     test::ProgramRun help = test::RunProgram({Host(), "--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* opt : {"--plugin", "--user", "--company", "--company-db", "--set", "--range", "--list", "--run-mode",
-                            "--modeless", "--click", "--input-day", "--database"})
+    for (const char* opt : {"--plugin", "--user", "--company", "--company-db", "--set", "--range", "--list",
+                            "--run-mode", "--modeless", "--click", "--input-day", "--database"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--bogus"}), "unknown option"));
     EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--set", "novalue"}), "--set needs NAME=VALUE"));
-    EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--range", "sp01=20260101"}), "--range needs NAME=FROM,TO"));
+    EXPECT_TRUE(
+        FailedWithOneLine(test::RunProgram({Host(), "--range", "sp01=20260101"}), "--range needs NAME=FROM,TO"));
     EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--list", "SP03=A,,B"}), "--list needs NAME=ITEM"));
     EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--run-mode", "x"}), "--run-mode"));
     for (const char* day : {"20260230", "2026-03-01", "later"})
-        EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--input-day", day}), "--input-day needs a day")) << day;
-    EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--plugin", "/nonexistent/VTAJ52C.so"}), "cannot load the plug-in"));
-    EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--database", "/nonexistent/dir/x.db"}), "cannot open the suite database"));
+        EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--input-day", day}), "--input-day needs a day"))
+            << day;
+    EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--plugin", "/nonexistent/VTAJ52C.so"}),
+                                  "cannot load the plug-in"));
+    EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--database", "/nonexistent/dir/x.db"}),
+                                  "cannot open the suite database"));
 }
 
 // Until the customs job form exists the plug-in refuses to open the job: the
@@ -93,7 +97,8 @@ TEST_F(HostTest, TheShellShowsOnlyAJobThatOpenedAndPrintsItsOutcome) {
     // The range arrives as a range, put in order by the form.
     EXPECT_NE(submitted.out.find("{\"t\":\"wstr\",\"v\":\"\\u0004\"},{\"t\":\"wstr\",\"v\":\"20260101\"},"
                                  "{\"t\":\"wstr\",\"v\":\"20260131\"}"),
-              std::string::npos) << submitted.out;
+              std::string::npos)
+        << submitted.out;
 
     // Nothing listens on port 1 of this machine.
     const std::string profile = home_ + "/client/OrkelC.ini";
@@ -126,30 +131,41 @@ TEST_F(HostTest, WorkCenterAnswersFromTheSuiteDatabase) {
     Variant company = VarArrayOf({Variant("DEMO"), Variant("DEMODB")});
     // The result database is the suite database: the ODBC layer opens it.
     TZbADOConnection conn;
-    conn.SetConnectionString(counter.Call("GetCounter", {Variant("ResultConnectString"), VarArrayOf({Variant("")}), company}).ToString());
+    conn.SetConnectionString(
+        counter.Call("GetCounter", {Variant("ResultConnectString"), VarArrayOf({Variant("")}), company}).ToString());
     EXPECT_NO_THROW(conn.Open());
-    Variant flag = counter.Call("GetCounter", {Variant("SimpleSQL"),
-        VarArrayOf({Variant("SELECT MA003 FROM ZEBINTMA WHERE MA001='StartupPortal' "), Variant("MA003")}), company});
+    Variant flag = counter.Call(
+        "GetCounter",
+        {Variant("SimpleSQL"),
+         VarArrayOf({Variant("SELECT MA003 FROM ZEBINTMA WHERE MA001='StartupPortal' "), Variant("MA003")}), company});
     ASSERT_TRUE(VarIsArray(flag));
     EXPECT_EQ(flag[0][0].ToString(), "N");
-    EXPECT_TRUE(counter.Call("GetCounter", {Variant("SimpleSQL"),
-        VarArrayOf({Variant("SELECT MA003 FROM ZEBINTMA WHERE MA001='none'"), Variant("MA003")}), company}).IsEmpty());
+    EXPECT_TRUE(
+        counter
+            .Call("GetCounter",
+                  {Variant("SimpleSQL"),
+                   VarArrayOf({Variant("SELECT MA003 FROM ZEBINTMA WHERE MA001='none'"), Variant("MA003")}), company})
+            .IsEmpty());
     // The lookup reads; it never changes the database.
     for (const char* sql : {"DELETE FROM ZEBMS", "SELECT 1; DELETE FROM ZEBMS"})
-        EXPECT_THROW(counter.Call("GetCounter", {Variant("SimpleSQL"), VarArrayOf({Variant(sql), Variant("X")}), company}), Exception) << sql;
+        EXPECT_THROW(
+            counter.Call("GetCounter", {Variant("SimpleSQL"), VarArrayOf({Variant(sql), Variant("X")}), company}),
+            Exception)
+            << sql;
     EXPECT_THROW(counter.Call("GetCounter", {Variant("NoSuchCounter"), Variant(), company}), Exception);
 }
 
 TEST_F(HostTest, ValidatorAnswersEachTableAndKeyInItsShape) {
-    Execute("INSERT INTO GENES (NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, SCONDITION, VCONDITION)"
-            " VALUES ('月初', 'admin', 'VTAJ52', '20260101', 'sp01', 'x')");
+    Execute(
+        "INSERT INTO GENES (NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, SCONDITION, VCONDITION)"
+        " VALUES ('月初', 'admin', 'VTAJ52', '20260101', 'sp01', 'x')");
     Variant validator = CreateOleObject("PilvoWorkCenter.Manager").Get("Com_Validator");
     auto list = [](std::vector<Variant> v) { return VarArrayOf(std::move(v)); };
     struct Case {
         const char* table;
         const char* key;
         Variant params;
-        int index;              // -1: not found
+        int index;  // -1: not found
         const char* value = "";
     } cases[] = {
         {"ADMMB", "11", list({Variant("vtaj52")}), 0, "VTAJ52"},
@@ -169,7 +185,8 @@ TEST_F(HostTest, ValidatorAnswersEachTableAndKeyInItsShape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + " " + c.key + " " + c.params.ToJson());
         for (const char* call : {"CheckValue", "QueryData"}) {
-            std::vector<Variant> args = {Variant(c.table), Variant(c.key), Variant("DEMODB"), c.params, Variant("stale")};
+            std::vector<Variant> args = {Variant(c.table), Variant(c.key), Variant("DEMODB"), c.params,
+                                         Variant("stale")};
             bool found = validator.CallRef(call, args).ToBool();
             EXPECT_EQ(found, c.index >= 0) << call;
             if (c.index < 0) {
@@ -189,9 +206,12 @@ TEST_F(HostTest, ValidatorAnswersEachTableAndKeyInItsShape) {
 
     // The form writes these before every query.
     validator.Put("ProductID", Variant(5));
-    validator.Put("BaseLimited", Variant::Wide("A\x03" "1\x03"));
+    validator.Put("BaseLimited", Variant::Wide("A\x03"
+                                               "1\x03"));
     EXPECT_EQ(validator.Get("ProductID").ToInt(), 5);
-    EXPECT_EQ(validator.Get("BaseLimited").ToString(), "A\x03" "1\x03");
+    EXPECT_EQ(validator.Get("BaseLimited").ToString(),
+              "A\x03"
+              "1\x03");
 }
 
 // The query array as the job forms build it (19 elements).
@@ -218,7 +238,8 @@ Variant F2Query(const char* table, const char* key, bool multi, const char* filt
 std::vector<std::string> Codes(const Variant& rows) {
     std::vector<std::string> codes;
     if (VarIsArray(rows))
-        for (int i = VarArrayLowBound(rows, 1); i <= VarArrayHighBound(rows, 1); ++i) codes.push_back(rows[i][0].ToString());
+        for (int i = VarArrayLowBound(rows, 1); i <= VarArrayHighBound(rows, 1); ++i)
+            codes.push_back(rows[i][0].ToString());
     return codes;
 }
 
@@ -236,16 +257,17 @@ TEST_F(HostTest, LookupWindowAnswersTheRowsMatchingTheFilter) {
     } cases[] = {
         {"CUSTA", "01", true, "", "DEMO", {"B12345678901", "C98765432109"}},
         {"CUSTA", "01", false, "", "DEMO", {"B12345678901"}},
-        {"CUSTA", "01", true, "进料", "DEMO", {"C98765432109"}},       // part of the name
-        {"CUSTA", "01", true, " c9876 ", "DEMO", {"C98765432109"}},    // part of the code, any case
-        {"CUSTA", "01", true, "手册", "OTHER", {"B99999999999"}},       // only the company's handbooks
-        {"CUSTA", "01", true, "%", "DEMO", {}},                         // typed wildcards are plain text
+        {"CUSTA", "01", true, "进料", "DEMO", {"C98765432109"}},     // part of the name
+        {"CUSTA", "01", true, " c9876 ", "DEMO", {"C98765432109"}},  // part of the code, any case
+        {"CUSTA", "01", true, "手册", "OTHER", {"B99999999999"}},    // only the company's handbooks
+        {"CUSTA", "01", true, "%", "DEMO", {}},                      // typed wildcards are plain text
         {"CUSTA", "01", true, "zzz", "DEMO", {}},
         {"ZEBMA", "04", true, "", "DEMO", {"admin", "demo"}},
         {"ZEBMA", "04", false, "演示", "", {"demo"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.table) + " " + c.key + (c.multi ? " multi" : " single") + " \"" + c.filter + "\" " + c.company);
+        SCOPED_TRACE(std::string(c.table) + " " + c.key + (c.multi ? " multi" : " single") + " \"" + c.filter + "\" " +
+                     c.company);
         Variant rows = window.Call("F2GetData", {F2Query(c.table, c.key, c.multi, c.filter, c.company)});
         if (c.codes.empty())
             EXPECT_TRUE(VarIsNull(rows)) << rows.ToJson();
@@ -257,10 +279,12 @@ TEST_F(HostTest, LookupWindowAnswersTheRowsMatchingTheFilter) {
     Variant handbook = window.Call("F2GetData", {F2Query("CUSTA", "01", false, "B123", "DEMO")})[0];
     ASSERT_EQ(VarArrayHighBound(handbook, 1), 4);
     EXPECT_EQ(handbook.ToJson(), VarArrayOf({Variant("B12345678901"), Variant("来料加工手册"), Variant("20260101"),
-                                             Variant("20271231"), Variant("深圳海关")}).ToJson());
+                                             Variant("20271231"), Variant("深圳海关")})
+                                     .ToJson());
     Variant user = window.Call("F2GetData", {F2Query("ZEBMA", "04", false, "admin", "")})[0];
     EXPECT_EQ(user.ToJson(), VarArrayOf({Variant("admin"), Variant("系统管理员"), Variant("13800000001"),
-                                         Variant("admin@demo.example")}).ToJson());
+                                         Variant("admin@demo.example")})
+                                 .ToJson());
 
     for (const Variant& bad : {F2Query("NOSUCH", "01", true, "", "DEMO"), F2Query("ZEBMA", "01", true, "", "DEMO"),
                                VarArrayOf({Variant("CUSTA"), Variant("01"), Variant("")}), Variant("CUSTA")})
@@ -270,7 +294,8 @@ TEST_F(HostTest, LookupWindowAnswersTheRowsMatchingTheFilter) {
 TEST_F(HostTest, StoredPhraseAndDatePicker) {
     Variant host = CreateOleObject("PilvoWorkCenter.Manager");
     Variant window = host.Get("Com_F2Window");
-    EXPECT_EQ(window.Call("GetPhrase", {Variant("admin"), Variant("DEMODB"), Variant(0)}).ToString(), "按月采集上月的海关资料");
+    EXPECT_EQ(window.Call("GetPhrase", {Variant("admin"), Variant("DEMODB"), Variant(0)}).ToString(),
+              "按月采集上月的海关资料");
     EXPECT_EQ(window.Call("GetPhrase", {Variant("demo"), Variant("DEMODB"), Variant(0)}).ToString(), "");
     EXPECT_EQ(window.Call("GetPhrase", {Variant("admin"), Variant("OTHERDB"), Variant(0)}).ToString(), "");
 
@@ -307,11 +332,11 @@ TEST_F(HostTest, HelpRequestsAreRecordedInTheClientLog) {
     std::string log = helpLog();
     EXPECT_NE(log.find("] help asked for: system ABC, help number 12050000\r\n"), std::string::npos) << log;
 
-    for (const Variant& bad : {Variant("ABC"), VarArrayOf({Variant("ABC")}),
-                               VarArrayOf({Variant("ABC"), Variant("12050000"), Variant("x")}),
-                               VarArrayOf({Variant(""), Variant("12050000")}),
-                               VarArrayOf({Variant("ABC"), Variant("1205\r\n[2026/01/01] forged")}),
-                               VarArrayOf({VarArrayOf({Variant("ABC")}), Variant("12050000")})})
+    for (const Variant& bad :
+         {Variant("ABC"), VarArrayOf({Variant("ABC")}), VarArrayOf({Variant("ABC"), Variant("12050000"), Variant("x")}),
+          VarArrayOf({Variant(""), Variant("12050000")}),
+          VarArrayOf({Variant("ABC"), Variant("1205\r\n[2026/01/01] forged")}),
+          VarArrayOf({VarArrayOf({Variant("ABC")}), Variant("12050000")})})
         EXPECT_THROW(host.Call("CallHelp", {bad}), Exception) << bad.ToJson();
     EXPECT_EQ(helpLog(), log) << "a refused request writes nothing";
 }

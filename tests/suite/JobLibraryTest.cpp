@@ -24,9 +24,12 @@ protected:
         ASSERT_NE(get_, nullptr);
         conn_.SetConnectionString(SqliteConnectionString(db_));
         conn_.Open();
-        conn_.Execute("CREATE TABLE CUSTA (TA001 VARCHAR(20), TA002 VARCHAR(40), TA003 VARCHAR(80), TA004 VARCHAR(8), TA005 VARCHAR(8))");
-        conn_.Execute("INSERT INTO CUSTA VALUES ('B001', 'DEMO', 'a', '', ''), ('B002', 'DEMO', 'b', '', ''),"
-                      " ('B003', 'DEMO', 'c', '', ''), ('B002', 'OTHER', 'd', '', '')");
+        conn_.Execute(
+            "CREATE TABLE CUSTA (TA001 VARCHAR(20), TA002 VARCHAR(40), TA003 VARCHAR(80), TA004 VARCHAR(8), TA005 "
+            "VARCHAR(8))");
+        conn_.Execute(
+            "INSERT INTO CUSTA VALUES ('B001', 'DEMO', 'a', '', ''), ('B002', 'DEMO', 'b', '', ''),"
+            " ('B003', 'DEMO', 'c', '', ''), ('B002', 'OTHER', 'd', '', '')");
     }
     void TearDown() override {
         conn_.Close();
@@ -64,7 +67,8 @@ protected:
     TGetSvrController* get_ = nullptr;
 };
 
-Variant Values(Variant handbooks, const char* from = "20260101", const char* to = "20260131", const char* kinds = "YNNNNY") {
+Variant Values(Variant handbooks, const char* from = "20260101", const char* to = "20260131",
+               const char* kinds = "YNNNNY") {
     Variant v = VarArrayCreate({1, 10});
     v[1] = VarArrayOf({Variant(std::string(1, '\x04')), Variant(from), Variant(to)});
     v[2] = std::move(handbooks);
@@ -73,7 +77,9 @@ Variant Values(Variant handbooks, const char* from = "20260101", const char* to 
     v[10] = Variant("");
     return v;
 }
-Variant Range(const char* b, const char* e) { return VarArrayOf({Variant(std::string(1, '\x04')), Variant(b), Variant(e)}); }
+Variant Range(const char* b, const char* e) {
+    return VarArrayOf({Variant(std::string(1, '\x04')), Variant(b), Variant(e)});
+}
 
 Variant Batch(const Variant& values) {
     return VarArrayOf({Variant("20261211000007"), Variant("DEMO"), Variant("admin"), values, Variant("DEMODB"),
@@ -86,12 +92,13 @@ TEST_F(JobLibraryTest, RunsAreRecordedWithTheirOutcome) {
     EXPECT_EQ(ok.lastMessage, "");
     EXPECT_EQ(ok.row, "OK|handbooks 2, dates 20260101-20260131, kinds YNNNNY|202612110001|3");
 
-    Variant list = VarArrayOf({Variant(std::string(1, '\x05')), VarArrayOf({Variant("B001"), Variant("a")}),
-                               VarArrayOf({Variant("B003"), Variant("c")}), VarArrayOf({Variant("NONE"), Variant("x")})});
+    Variant list =
+        VarArrayOf({Variant(std::string(1, '\x05')), VarArrayOf({Variant("B001"), Variant("a")}),
+                    VarArrayOf({Variant("B003"), Variant("c")}), VarArrayOf({Variant("NONE"), Variant("x")})});
     // The twelve-element form of the other program kinds.
-    Variant other = VarArrayOf({Variant("20261211000008"), Variant(""), Variant("DEMO"), Variant("admin"), Variant("DEMODB"),
-                                Values(list), Variant(1), Variant("R"), Variant("202612110001"), Variant(3), Variant(1),
-                                Variant("936")});
+    Variant other = VarArrayOf({Variant("20261211000008"), Variant(""), Variant("DEMO"), Variant("admin"),
+                                Variant("DEMODB"), Values(list), Variant(1), Variant("R"), Variant("202612110001"),
+                                Variant(3), Variant(1), Variant("936")});
     EXPECT_EQ(RunJob(other).row, "OK|handbooks 2, dates 20260101-20260131, kinds YNNNNY|202612110001|3");
 }
 

@@ -88,8 +88,8 @@ void TempSuiteHome::SetClientServer(const std::string& address, int port) const 
     std::string text = ReadFile(profile);
     const std::string section = "[Server Information]\n";
     const auto start = text.find(section), end = text.find("\n\n", start);
-    text.replace(start, end - start, section + "ComputerName=" + address + "\nServerPort=" + std::to_string(port) +
-                                         "\nSupportCallBack=0");
+    text.replace(start, end - start,
+                 section + "ComputerName=" + address + "\nServerPort=" + std::to_string(port) + "\nSupportCallBack=0");
     std::ofstream(profile, std::ios::binary | std::ios::trunc) << text;
 }
 

@@ -24,8 +24,8 @@ TEST(BitmapDraw, DrawCopiesAndClipsAtEveryEdge) {
     struct Case {
         int x, y;
     };
-    for (Case c : {Case{0, 0}, Case{2, 3}, Case{-1, -1}, Case{3, 4}, Case{-3, 0}, Case{INT_MAX, INT_MAX},
-                   Case{INT_MIN, 0}}) {
+    for (Case c :
+         {Case{0, 0}, Case{2, 3}, Case{-1, -1}, Case{3, 4}, Case{-3, 0}, Case{INT_MAX, INT_MAX}, Case{INT_MIN, 0}}) {
         TBitmap dest(4, 5);
         dest.Fill(clRed);
         dest.Draw(c.x, c.y, source);
@@ -71,12 +71,12 @@ TEST(BitmapDraw, ButtonsCountTheSquareImagesOfAGivenGlyph) {
         int w, h, before, after;
     };
     const Case cases[] = {
-        {48, 16, 1, 3},   // three images
-        {16, 16, 2, 1},   // one
-        {64, 16, 1, 4},   // the most a button holds
-        {80, 16, 2, 1},   // five: shown as one picture
-        {30, 20, 2, 2},   // not a strip of squares: the count stays
-        {0, 0, 3, 3},     // no picture
+        {48, 16, 1, 3},  // three images
+        {16, 16, 2, 1},  // one
+        {64, 16, 1, 4},  // the most a button holds
+        {80, 16, 2, 1},  // five: shown as one picture
+        {30, 20, 2, 2},  // not a strip of squares: the count stays
+        {0, 0, 3, 3},    // no picture
     };
     for (const Case& c : cases) {
         TBitmap glyph(c.w, c.h);

@@ -78,7 +78,8 @@ TEST(PageControlTest, UserChangesAskOnChangingAndTellOnChange) {
     EXPECT_EQ(pc->ActivePage(), a);
     allow = true;
     EXPECT_TRUE(pc->SelectNextPage(true));
-    EXPECT_EQ(log, (std::vector<std::string>{"changing from A", "changing from A", "exit edA", "show B", "change to B"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"changing from A", "changing from A", "exit edA", "show B", "change to B"}));
     EXPECT_FALSE(edA->CanFocus());
     EXPECT_TRUE(pc->SelectNextPage(true)) << "wraps past the hidden tab back to A";
     EXPECT_EQ(pc->ActivePage(), a);
@@ -134,7 +135,9 @@ TEST(ListViewTest, SortingWithAndWithoutComparisonAndSelection) {
     EXPECT_EQ(captions(), (std::vector<std::string>{"gamma", "delta", "beta", "Alpha"}));
 
     std::vector<std::string> selections;
-    lv->OnSelectItem = [&](TObject*, TListItem* item, bool on) { selections.push_back((on ? "+" : "-") + item->Caption()); };
+    lv->OnSelectItem = [&](TObject*, TListItem* item, bool on) {
+        selections.push_back((on ? "+" : "-") + item->Caption());
+    };
     lv->Items()->Item(0)->SetSelected(true);
     lv->Items()->Item(1)->SetSelected(true);
     EXPECT_EQ(selections, (std::vector<std::string>{"+gamma", "-gamma", "+delta"}));
@@ -243,7 +246,9 @@ TEST(GridTest, CellsCountsFixedCellsAndCurrentCell) {
     EXPECT_FALSE(g->EditCell("typed"));
     g->SetOptions(g->Options() | goEditing | goTabs);
     std::string set;
-    g->OnSetEditText = [&](TObject*, int c, int r, const std::string& v) { set = std::to_string(c) + "," + std::to_string(r) + "=" + v; };
+    g->OnSetEditText = [&](TObject*, int c, int r, const std::string& v) {
+        set = std::to_string(c) + "," + std::to_string(r) + "=" + v;
+    };
     EXPECT_TRUE(g->EditCell("typed"));
     EXPECT_EQ(set, "2,3=typed");
     form->Show();
@@ -251,7 +256,8 @@ TEST(GridTest, CellsCountsFixedCellsAndCurrentCell) {
     g->PressKey(VK_TAB);
     EXPECT_EQ(g->Col(), 1);
     EXPECT_TRUE(g->Focused()) << "with goTabs the grid keeps Tab";
-    EXPECT_EQ(GetPropValue(*g, "Options").ToString(), "goFixedVertLine,goFixedHorzLine,goVertLine,goHorzLine,goRangeSelect,goEditing,goTabs");
+    EXPECT_EQ(GetPropValue(*g, "Options").ToString(),
+              "goFixedVertLine,goFixedHorzLine,goVertLine,goHorzLine,goRangeSelect,goEditing,goTabs");
 }
 
 TEST(GridTest, AlignedGridColumnEditorsHintsAndFonts) {

@@ -89,7 +89,8 @@ TEST_F(FormsTest, FocusMovesActiveControlFirstThenExitsInnermostAndEntersOutermo
     };
     form->btnCancel->SetFocus();
     EXPECT_EQ(activeDuringExit, form->btnCancel);
-    EXPECT_EQ(log, (Log{"exit edA", "exit pnlTop", "enter pnlBottom", "enter btnCancel", "focus changed to btnCancel"}));
+    EXPECT_EQ(log,
+              (Log{"exit edA", "exit pnlTop", "enter pnlBottom", "enter btnCancel", "focus changed to btnCancel"}));
     EXPECT_TRUE(form->btnCancel->Focused());
     EXPECT_EQ(Screen().ActiveControl(), form->btnCancel);
 
@@ -146,7 +147,7 @@ TEST_F(FormsTest, TabOrderSelectNextAndKeys) {
     std::vector<TWinControl*> order;
     form->GetTabOrderList(order);
     EXPECT_EQ(order, (std::vector<TWinControl*>{form->pnlTop, form->edB, form->edA, form->pnlBottom, form->btnOk,
-                                                 form->btnCancel}));
+                                                form->btnCancel}));
     form->edB->SetFocus();
     form->edB->PressKey(VK_TAB);
     EXPECT_TRUE(form->edA->Focused());
@@ -183,8 +184,8 @@ TEST_F(FormsTest, KeyPreviewSeesKeysFirstAndCanConsumeThem) {
     form->edA->PressKey(VK_F2);
     form->edA->PressKey('A', ssShift);
     form->edA->PressKey('X');
-    EXPECT_EQ(log, (Log{"form down 113", "form down 65", "edit down 65", "form press A", "form down 88",
-                        "edit down 88", "form press x"}));
+    EXPECT_EQ(log, (Log{"form down 113", "form down 65", "edit down 65", "form press A", "form down 88", "edit down 88",
+                        "form press x"}));
     EXPECT_EQ(form->edA->Text(), "A");
 }
 
@@ -387,7 +388,10 @@ TEST_F(FormsTest, NestedModalFormsAreAnsweredByName) {
     form->btnOk->SetModalResult(mrNone);
     form->btnOk->OnClick = [&](TObject*) { childResult = child->ShowModal(); };
     TScriptedAgent agent;
-    agent.Click("frmSample", "btnOk").SetText("frmChild", "edB", "in child").Click("frmChild", "btnOk").Click("frmSample", "btnCancel");
+    agent.Click("frmSample", "btnOk")
+        .SetText("frmChild", "edB", "in child")
+        .Click("frmChild", "btnOk")
+        .Click("frmSample", "btnCancel");
     TUserAgentScope scope(&agent);
     EXPECT_EQ(form->ShowModal(), mrCancel);
     EXPECT_EQ(childResult, mrOk);
@@ -401,7 +405,8 @@ TEST_F(FormsTest, FormFreedOutrightInsideItsOwnModalLoop) {
     bool destroyed = false;
     form->OnDestroy = [&](TObject*) { destroyed = true; };
     TScriptedAgent agent;
-    agent.Then("", [](TCustomForm& f) { f.Free(); }, "free");
+    agent.Then(
+        "", [](TCustomForm& f) { f.Free(); }, "free");
     TUserAgentScope scope(&agent);
     EXPECT_EQ(form->ShowModal(), mrCancel);
     EXPECT_TRUE(destroyed);

@@ -31,7 +31,8 @@ TEST(GraphicsTest, ColourNamesAndNumbers) {
         EXPECT_EQ(StringToColor(c.text), c.color) << c.text;
         EXPECT_EQ(ColorToString(c.color), c.back) << c.text;
     }
-    for (const char* bad : {"", "clNoSuch", "$", "12x", "$1FFFFFFFF"}) EXPECT_THROW(StringToColor(bad), EConvertError) << bad;
+    for (const char* bad : {"", "clNoSuch", "$", "12x", "$1FFFFFFFF"})
+        EXPECT_THROW(StringToColor(bad), EConvertError) << bad;
     EXPECT_EQ(ColorToRGB(clWindow), clWhite);
     EXPECT_EQ(ColorToRGB(clRed), clRed);
 }
@@ -85,11 +86,27 @@ TEST(GraphicsTest, BitmapRoundTripAndTransparentColour) {
 TEST(GraphicsTest, BitmapReadsPalettedAndTopDownAndRefusesBrokenFiles) {
     // A 2x2 top-down 8-bit picture with a two-colour palette.
     std::string bmp = "BM";
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>(v >> (8 * i))); };
-    auto put16 = [&](std::uint16_t v) { bmp.push_back(static_cast<char>(v)); bmp.push_back(static_cast<char>(v >> 8)); };
-    put32(0); put32(0); put32(54 + 8);
-    put32(40); put32(2); put32(static_cast<std::uint32_t>(-2)); put16(1); put16(8); put32(0); put32(0);
-    put32(0); put32(0); put32(2); put32(0);
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto put16 = [&](std::uint16_t v) {
+        bmp.push_back(static_cast<char>(v));
+        bmp.push_back(static_cast<char>(v >> 8));
+    };
+    put32(0);
+    put32(0);
+    put32(54 + 8);
+    put32(40);
+    put32(2);
+    put32(static_cast<std::uint32_t>(-2));
+    put16(1);
+    put16(8);
+    put32(0);
+    put32(0);
+    put32(0);
+    put32(0);
+    put32(2);
+    put32(0);
     bmp += std::string("\x00\x00\xFF\x00", 4) + std::string("\x00\xFF\x00\x00", 4);  // red, green (BGRX)
     bmp += std::string("\x00\x01\x00\x00", 4) + std::string("\x01\x01\x00\x00", 4);
     TBitmap b;
@@ -102,7 +119,10 @@ TEST(GraphicsTest, BitmapReadsPalettedAndTopDownAndRefusesBrokenFiles) {
     std::string bad = bmp;
     bad[bad.size() - 4] = 7;  // a colour index beyond the palette
     std::string huge = bmp;
-    huge[18] = '\xFF'; huge[19] = '\xFF'; huge[20] = '\xFF'; huge[21] = '\x7F';
+    huge[18] = '\xFF';
+    huge[19] = '\xFF';
+    huge[20] = '\xFF';
+    huge[21] = '\x7F';
     for (const std::string& broken : {std::string(), std::string("BM"), bmp.substr(0, 60), bad, huge,
                                       std::string("GIF89a") + std::string(60, '\0')})
         EXPECT_THROW(b.LoadFromBytes(broken), EInvalidGraphic);
@@ -202,7 +222,9 @@ TEST(MaskTest, SettingTextsEditingAndChangingMasks) {
 TEST(MaskTest, StrayBytesInMasksAndTextsStayOnePositionEach) {
     // Two stray bytes as literals, then two digits: four positions, and no
     // two positions ever join into one character.
-    TEditMask mask("\xE4\xCD" "99;1;_");
+    TEditMask mask(
+        "\xE4\xCD"
+        "99;1;_");
     ASSERT_EQ(mask.Cells().size(), 4u);
     EXPECT_EQ(Utf8Length(mask.EmptyEditText()), 4u);
     EXPECT_TRUE(IsValidUtf8(mask.EmptyEditText()));

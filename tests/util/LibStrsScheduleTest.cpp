@@ -14,8 +14,7 @@ Variant Weeks(Variant n, Variant weekday) { return VarArrayOf({1, VarArrayOf({n,
 Variant MonthDay(Variant n, Variant day) { return VarArrayOf({2, VarArrayOf({0, n, day})}); }
 Variant MonthWeekday(int n, int ordinal, int weekday) { return VarArrayOf({2, VarArrayOf({1, n, ordinal, weekday})}); }
 
-TEST(LibStrsSchedule, FirstRunDate)
-{
+TEST(LibStrsSchedule, FirstRunDate) {
     struct Case {
         std::string start;
         Variant period;
@@ -55,14 +54,12 @@ TEST(LibStrsSchedule, FirstRunDate)
     }
 }
 
-TEST(LibStrsSchedule, FirstRunDateEndsForABrokenMonthCount)
-{
+TEST(LibStrsSchedule, FirstRunDateEndsForABrokenMonthCount) {
     // n = 0 breaks the promise n >= 1; the search still ends, with the candidate it last had.
     EXPECT_EQ(FirstRunDate("20240115", MonthWeekday(0, 0, 1)), "20240101");
 }
 
-TEST(LibStrsSchedule, RelativeAndWeekBoundaryDates)
-{
+TEST(LibStrsSchedule, RelativeAndWeekBoundaryDates) {
     struct Case {
         std::string base, count, unit, mode, days, result;
     } cases[] = {
@@ -90,27 +87,24 @@ TEST(LibStrsSchedule, RelativeAndWeekBoundaryDates)
 }
 
 // A definition text from its fields.
-std::string Def(std::initializer_list<std::string> fields)
-{
+std::string Def(std::initializer_list<std::string> fields) {
     std::string out;
     for (const std::string& f : fields) {
-        if (!out.empty())
-            out += kSep3;
+        if (!out.empty()) out += kSep3;
         out += f;
     }
     return out;
 }
 
-TEST(LibStrsSchedule, RecomputeConditionDates)
-{
+TEST(LibStrsSchedule, RecomputeConditionDates) {
     Variant values = VarArrayOf({
         Variant("unused"),
-        Variant("20200101"),                            // 1: run date + 1 month, last day
-        Variant::Wide("20200101"),                      // 2: does not move
-        VarArrayOf({Variant(), "20200101", "20200131"}), // 3: range, begin Sunday of the week, end moves by -5 days
-        Variant("202001"),                              // 4: year-month + 1
-        Variant("20200101"),                            // 5: moves, nothing shifts it: the run date
-        VarArrayOf({Variant(), "keep", "20200131"}),     // 6: range, only the end moves
+        Variant("20200101"),                              // 1: run date + 1 month, last day
+        Variant::Wide("20200101"),                        // 2: does not move
+        VarArrayOf({Variant(), "20200101", "20200131"}),  // 3: range, begin Sunday of the week, end moves by -5 days
+        Variant("202001"),                                // 4: year-month + 1
+        Variant("20200101"),                              // 5: moves, nothing shifts it: the run date
+        VarArrayOf({Variant(), "keep", "20200131"}),      // 6: range, only the end moves
     });
     Variant defs = VarArrayOf({
         6,
@@ -142,15 +136,15 @@ TEST(LibStrsSchedule, RecomputeConditionDates)
     EXPECT_EQ(RecomputeConditionDates(ym, "20241215")[1], Variant("202501"));
 }
 
-TEST(LibStrsSchedule, RecomputeConditionDatesGivesAnEmptyTextForFaultyRecords)
-{
+TEST(LibStrsSchedule, RecomputeConditionDatesGivesAnEmptyTextForFaultyRecords) {
     const Variant values = VarArrayOf({Variant(), "20200101"});
     const Variant good = Def({"1", "d", "Y", "1", "1", "2", "0", "D", "1"});
     const Variant records[] = {
         VarArrayOf({Variant(), values, Variant(), VarArrayOf({1, Def({"1", "d", "Y", "1", "1", "2", "0", "D", "x"})})}),
         VarArrayOf({Variant(), values, Variant(), VarArrayOf({1, Def({"1", "d", "Y", "1", "1", "2", "0", "D", "7"})})}),
         VarArrayOf({Variant(), values, Variant(), VarArrayOf({1, Def({"1", "d", "N", "1", "1", "2", "0", "D", "7"})})}),
-        VarArrayOf({Variant(), values, Variant(), VarArrayOf({1, Def({"0", "r", "Y", "1", "1", "2", "0", "N", "0", "1", "2", "0", "D", "1"})})}),
+        VarArrayOf({Variant(), values, Variant(),
+                    VarArrayOf({1, Def({"0", "r", "Y", "1", "1", "2", "0", "N", "0", "1", "2", "0", "D", "1"})})}),
         VarArrayOf({Variant(), values, Variant(), VarArrayOf({1, Def({"1", "d", "Y", "z", "1", "2", "0", "D", "1"})})}),
         VarArrayOf({Variant(), values, Variant(), VarArrayOf({2, good})}),  // count beyond the definitions
         VarArrayOf({Variant(), values}),

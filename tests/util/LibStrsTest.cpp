@@ -16,17 +16,30 @@ namespace {
 const std::string kGbZhong = "\xD6\xD0";        // 中 in code page 936
 const std::string kUtf8Zhong = "\xE4\xB8\xAD";  // 中
 
-TEST(LibStrs, DelimitedFields)
-{
+TEST(LibStrs, DelimitedFields) {
     struct Case {
         std::string text, delimiter;
         int index;
         std::string field;
     } cases[] = {
-        {"a;b;c", ";", 1, "a"},     {"a;b;c", ";", 2, "b"},   {"a;b;c", ";", 3, "c"}, {"a;b;c", ";", 4, ""},
-        {"a;b;c", ";", 0, ""},      {"a;b;c", ";", -1, ""},   {"a;", ";", 1, "a"},    {"a;", ";", 2, ""},
-        {"abc", ";", 1, "abc"},     {"", ";", 1, ""},         {";x", ";", 1, ""},     {";x", ";", 2, "x"},
-        {"a\x03\x03" "c", "\x03", 3, "c"}, {"a<>b<>c", "<>", 2, "b"}, {"abc", "", 1, "abc"}, {"abc", "", 2, ""},
+        {"a;b;c", ";", 1, "a"},
+        {"a;b;c", ";", 2, "b"},
+        {"a;b;c", ";", 3, "c"},
+        {"a;b;c", ";", 4, ""},
+        {"a;b;c", ";", 0, ""},
+        {"a;b;c", ";", -1, ""},
+        {"a;", ";", 1, "a"},
+        {"a;", ";", 2, ""},
+        {"abc", ";", 1, "abc"},
+        {"", ";", 1, ""},
+        {";x", ";", 1, ""},
+        {";x", ";", 2, "x"},
+        {"a\x03\x03"
+         "c",
+         "\x03", 3, "c"},
+        {"a<>b<>c", "<>", 2, "b"},
+        {"abc", "", 1, "abc"},
+        {"abc", "", 2, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " / " + c.delimiter + " / " + std::to_string(c.index));
@@ -37,17 +50,14 @@ TEST(LibStrs, DelimitedFields)
         std::string text;
         int count;
     } counts[] = {{"", 0}, {"a", 1}, {"abc", 1}, {"a;b", 2}, {"a;", 2}, {";", 2}, {"a;b;c", 3}, {";;;", 4}};
-    for (const Count& c : counts)
-        EXPECT_EQ(CountDelimitedFields(c.text, ";"), c.count) << c.text;
+    for (const Count& c : counts) EXPECT_EQ(CountDelimitedFields(c.text, ";"), c.count) << c.text;
     EXPECT_EQ(CountDelimitedFields("abc", ""), 1);
 }
 
-TEST(LibStrs, CutFirstFieldConsumesTheText)
-{
+TEST(LibStrs, CutFirstFieldConsumesTheText) {
     std::string text = "a;b;;c";
     std::vector<std::string> heads;
-    while (!text.empty())
-        heads.push_back(CutFirstField(text, ";"));
+    while (!text.empty()) heads.push_back(CutFirstField(text, ";"));
     EXPECT_EQ(heads, (std::vector<std::string>{"a", "b", "", "c"}));
 
     text = "whole";
@@ -55,8 +65,7 @@ TEST(LibStrs, CutFirstFieldConsumesTheText)
     EXPECT_EQ(text, "");
 }
 
-TEST(LibStrs, ReplaceAllText)
-{
+TEST(LibStrs, ReplaceAllText) {
     struct Case {
         std::string text, oldText, newText;
         bool trim;
@@ -84,27 +93,30 @@ TEST(LibStrs, ReplaceAllText)
     }
 }
 
-TEST(LibStrs, ReplaceAllTextStaysLinearOnLongTexts)
-{
+TEST(LibStrs, ReplaceAllTextStaysLinearOnLongTexts) {
     // Each replacement creates the next occurrence; the search from the start
     // must not make this quadratic.
     const std::string text = std::string(200000, 'a') + std::string(200000, 'b');
     EXPECT_EQ(ReplaceAllText(text, "ab", "", false), "");
 }
 
-TEST(LibStrs, JoinCountedArray)
-{
-    EXPECT_EQ(JoinCountedArray("P", VarArrayOf({2, "x", Variant::Wide("y")})), "P\x03" "2\x03x\x03y\x03");
-    EXPECT_EQ(JoinCountedArray("", VarArrayOf({0})), "\x03" "0\x03");
+TEST(LibStrs, JoinCountedArray) {
+    EXPECT_EQ(JoinCountedArray("P", VarArrayOf({2, "x", Variant::Wide("y")})),
+              "P\x03"
+              "2\x03x\x03y\x03");
+    EXPECT_EQ(JoinCountedArray("", VarArrayOf({0})),
+              "\x03"
+              "0\x03");
     // Slots beyond the count are not read.
-    EXPECT_EQ(JoinCountedArray("Q", VarArrayOf({1, "x", 5})), "Q\x03" "1\x03x\x03");
+    EXPECT_EQ(JoinCountedArray("Q", VarArrayOf({1, "x", 5})),
+              "Q\x03"
+              "1\x03x\x03");
     EXPECT_THROW(JoinCountedArray("P", VarArrayOf({2, "x", 3})), EVariantError);
     EXPECT_THROW(JoinCountedArray("P", VarArrayOf({3, "x", "y"})), EVariantError);
     EXPECT_THROW(JoinCountedArray("P", Variant("x")), EVariantError);
 }
 
-TEST(LibStrs, SmallTextHelpers)
-{
+TEST(LibStrs, SmallTextHelpers) {
     EXPECT_TRUE(IsLoopbackAddress("127.0.0.1"));
     for (const char* other : {"localhost", "127.0.0.2", " 127.0.0.1", "127.0.0.1 ", ""})
         EXPECT_FALSE(IsLoopbackAddress(other)) << other;
@@ -112,10 +124,9 @@ TEST(LibStrs, SmallTextHelpers)
     struct Case {
         std::string text;
         double value;
-    } cases[] = {{"1.5", 1.5}, {"-2", -2}, {" 3.25 ", 3.25}, {"+4", 4}, {"1e3", 1000},  {"1,5", -1},
-                 {"", -1},     {"1.5x", -1}, {"inf", -1},    {"nan", -1}, {"1.2.3", -1}, {"--1", -1}};
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(TextToFloatDef(c.text, -1), c.value) << c.text;
+    } cases[] = {{"1.5", 1.5}, {"-2", -2},   {" 3.25 ", 3.25}, {"+4", 4},   {"1e3", 1000}, {"1,5", -1},
+                 {"", -1},     {"1.5x", -1}, {"inf", -1},      {"nan", -1}, {"1.2.3", -1}, {"--1", -1}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToFloatDef(c.text, -1), c.value) << c.text;
 
     test::TempDir dir;
     std::filesystem::create_directory(dir.Path() / "real");
@@ -128,8 +139,7 @@ TEST(LibStrs, SmallTextHelpers)
     EXPECT_EQ(GetLongTempPath(), "");
 }
 
-TEST(LibStrs, DateToOrderTexts)
-{
+TEST(LibStrs, DateToOrderTexts) {
     const double march1 = EncodeDate(2024, 3, 1);
     const double old = EncodeDate(1920, 7, 9);
     struct Case {
@@ -138,13 +148,20 @@ TEST(LibStrs, DateToOrderTexts)
         double date;
         std::string full, yearMonth;
     } cases[] = {
-        {1, "/", march1, "2024/03/01", "2024/03"}, {2, "-", march1, "03-01-2024", "03-2024"},
-        {3, "/", march1, "01/03/2024", "03/2024"}, {4, "/", march1, "113/03/01", "113/03"},
-        {5, ".", march1, "113.03.01", "113.03"},   {4, "/", old, "09/07/09", "09/07"},
-        {5, "/", old, "009/07/09", "009/07"},      {1, "", march1, "20240301", "202403"},
-        {1, "-/", march1, "2024-03-01", "2024-03"}, {1, "年", march1, "2024年03年01", "2024年03"},
-        {0, "/", march1, "", ""},                  {6, "/", march1, "", ""},
-        {1, "/", 0, "", ""},                       {1, "/", 1e9, "", ""},
+        {1, "/", march1, "2024/03/01", "2024/03"},
+        {2, "-", march1, "03-01-2024", "03-2024"},
+        {3, "/", march1, "01/03/2024", "03/2024"},
+        {4, "/", march1, "113/03/01", "113/03"},
+        {5, ".", march1, "113.03.01", "113.03"},
+        {4, "/", old, "09/07/09", "09/07"},
+        {5, "/", old, "009/07/09", "009/07"},
+        {1, "", march1, "20240301", "202403"},
+        {1, "-/", march1, "2024-03-01", "2024-03"},
+        {1, "年", march1, "2024年03年01", "2024年03"},
+        {0, "/", march1, "", ""},
+        {6, "/", march1, "", ""},
+        {1, "/", 0, "", ""},
+        {1, "/", 1e9, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + c.sep + " " + std::to_string(c.date));
@@ -153,8 +170,7 @@ TEST(LibStrs, DateToOrderTexts)
     }
 }
 
-TEST(LibStrs, OrderTextToDate)
-{
+TEST(LibStrs, OrderTextToDate) {
     struct Case {
         std::string text;
         int code;
@@ -186,8 +202,7 @@ TEST(LibStrs, OrderTextToDate)
     }
 }
 
-TEST(LibStrs, YmdTexts)
-{
+TEST(LibStrs, YmdTexts) {
     EXPECT_DOUBLE_EQ(YmdToDate("20240115"), EncodeDate(2024, 1, 15));
     for (const char* bad : {"20240230", "2024011", "202401150", "2024-1-5", "00000101", "2024ab15", "", "99999999"})
         EXPECT_DOUBLE_EQ(YmdToDate(bad), 0) << bad;
@@ -196,13 +211,21 @@ TEST(LibStrs, YmdTexts)
         std::string text;
         bool valid;
     } cases[] = {
-        {"", true},          {"20240229", true},  {"20230229", false}, {"17521231", false}, {"17530101", true},
-        {"99991231", true},  {"20241301", false}, {"2024ab01", false}, {"abcdefgh", false},
+        {"", true},
+        {"20240229", true},
+        {"20230229", false},
+        {"17521231", false},
+        {"17530101", true},
+        {"99991231", true},
+        {"20241301", false},
+        {"2024ab01", false},
+        {"abcdefgh", false},
         // The length is not checked: the day is what characters 7 and 8 hold.
-        {"2024011", true},   {"202401011", true}, {"202401", false},
+        {"2024011", true},
+        {"202401011", true},
+        {"202401", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsValidYmd(c.text), c.valid) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(IsValidYmd(c.text), c.valid) << c.text;
 
     EXPECT_EQ(DaysInMonth(1900, 2), 28);
     EXPECT_EQ(DaysInMonth(2000, 2), 29);
@@ -213,8 +236,7 @@ TEST(LibStrs, YmdTexts)
     EXPECT_EQ(DaysInMonth(2023, 0), 0);
 }
 
-TEST(LibStrs, ShiftYmd)
-{
+TEST(LibStrs, ShiftYmd) {
     struct Case {
         Variant value;
         std::string unit;
@@ -248,8 +270,7 @@ TEST(LibStrs, ShiftYmd)
     }
 }
 
-TEST(LibStrs, VariantHelpers)
-{
+TEST(LibStrs, VariantHelpers) {
     EXPECT_EQ(IfThenValue(true, Variant(1), Variant("b")), Variant(1));
     EXPECT_EQ(IfThenValue(false, Variant(1), Variant("b")), Variant("b"));
     EXPECT_TRUE(IsEmptyOrNull(Variant()));
@@ -258,8 +279,7 @@ TEST(LibStrs, VariantHelpers)
     EXPECT_FALSE(IsEmptyOrNull(Variant(0)));
 }
 
-TEST(LibStrs, TextsToAndFromCodePages)
-{
+TEST(LibStrs, TextsToAndFromCodePages) {
     EXPECT_EQ(WideToCodePage(kUtf8Zhong + "A", 936), kGbZhong + "A");
     EXPECT_EQ(CodePageToWide(kGbZhong + "A", 936), kUtf8Zhong + "A");
     EXPECT_EQ(WideToCodePage(std::string("ab\0cd", 5), 936), "ab");
@@ -270,11 +290,11 @@ TEST(LibStrs, TextsToAndFromCodePages)
     EXPECT_EQ(CodePageToWide(kGbZhong, 12345), kUtf8Zhong);
 }
 
-TEST(LibStrs, VariantToCodePageWalksArrays)
-{
+TEST(LibStrs, VariantToCodePageWalksArrays) {
     const Variant wide = Variant::Wide(kUtf8Zhong);
     // A parameter array: nested arrays of a one-dimensional array are walked.
-    Variant params = VarArrayOf({VarArrayOf({wide, Variant(5), VarArrayOf({wide})}), wide, Variant(1.5), Variant(Null)});
+    Variant params =
+        VarArrayOf({VarArrayOf({wide, Variant(5), VarArrayOf({wide})}), wide, Variant(1.5), Variant(Null)});
     Variant out = VariantToCodePage(params, 936);
     EXPECT_EQ(out[0][0].Type(), VarType::String);
     EXPECT_EQ(out[0][0].Text(), kGbZhong);
@@ -307,8 +327,7 @@ TEST(LibStrs, VariantToCodePageWalksArrays)
     EXPECT_TRUE(VariantToCodePage(Variant(), 936).IsEmpty());
 }
 
-TEST(LibStrs, VariantFromCodePageMirrors)
-{
+TEST(LibStrs, VariantFromCodePageMirrors) {
     test::EnvGuard sys("ZB_SYSTEM_CODEPAGE", "437");
     // Code-page bytes that arrived as an 8-bit scalar are read in the code page.
     Variant back = VariantFromCodePage(Variant(kGbZhong), 936);

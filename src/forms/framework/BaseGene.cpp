@@ -243,15 +243,12 @@ void TfrmBaseGene::WndProc(TMessage& message) {
         TZbForm::WndProc(message);
         RepaintHostWindow();
         return;
-    case CM_FOCUSCHANGED:
-        LastFocused = ActiveControl();
-        break;
+    case CM_FOCUSCHANGED: LastFocused = ActiveControl(); break;
     case WM_QUICKPICK:
         if (TControl* control = OwnedControl(*this, reinterpret_cast<const void*>(message.LParam)))
             F2KeyPressed(VK_F2, control);
         return;
-    default:
-        break;
+    default: break;
     }
     TZbForm::WndProc(message);
 }

@@ -124,10 +124,10 @@ public:
     bool F2Flag2 = false;
     // The user rights record as the server's GetPower answered it.
     struct TUserRights {
-        std::string Item1;        // the six comma-separated items of element 1
-        bool Item2 = false;       // "Y"
-        bool Item3 = false;       // "Y"
-        std::string Item4;        // flag text: characters 7 and 8 are the F2 flags
+        std::string Item1;   // the six comma-separated items of element 1
+        bool Item2 = false;  // "Y"
+        bool Item3 = false;  // "Y"
+        std::string Item4;   // flag text: characters 7 and 8 are the F2 flags
         std::string Item5, Item6;
         std::string Element2, Element3;
     } UserRights;

@@ -482,9 +482,8 @@ void TfrmBaseGene::RecordColors(TWinControl* container) {
 
 void TfrmBaseGene::RestoreColors(TWinControl* container) {
     if (!container) return;
-    ForEachKeptColour(*container, [this](const std::string& key, TControl& control) {
-        RestoreColor(*ColorList, key, control);
-    });
+    ForEachKeptColour(*container,
+                      [this](const std::string& key, TControl& control) { RestoreColor(*ColorList, key, control); });
 }
 
 // ---- required fields --------------------------------------------------------------

@@ -248,8 +248,8 @@ bool TfrmBaseGene::QueryTable(const std::string& table, const std::string& key, 
 void TfrmBaseGene::GetCounter(const std::string& name, const Variant& params, Variant& result) {
     result = Variant();
     if (Counter.IsEmpty()) return;
-    result = Counter.Call("GetCounter", {Variant(UpperCase(name)), params,
-                                         VarArrayOf({Variant(CompanyID), Variant(CompanyDB)})});
+    result = Counter.Call("GetCounter",
+                          {Variant(UpperCase(name)), params, VarArrayOf({Variant(CompanyID), Variant(CompanyDB)})});
     result = ForScreen(result);
 }
 

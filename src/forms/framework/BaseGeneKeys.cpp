@@ -63,9 +63,12 @@ std::string HelpNumber(const std::string& code) {
     } else {
         number = "1";
     }
-    if (looked == 'B') number += "3";
-    else if (looked == 'R') number += "2";
-    else return {};
+    if (looked == 'B')
+        number += "3";
+    else if (looked == 'R')
+        number += "2";
+    else
+        return {};
     return number + code.substr(code.size() - 2) + "0000";
 }
 
@@ -74,17 +77,10 @@ std::string HelpNumber(const std::string& code) {
 void TfrmBaseGene::FormKeyDown(TObject*, Word& key, TShiftState shift) {
     const TShiftState mods = shift & (ssShift | ssCtrl | ssAlt);
     switch (key) {
-    case VK_ESCAPE:
-        Close();
-        return;
-    case VK_F1:
-        ShowHelp();
-        return;
-    case VK_F2:
-        F2KeyPressed(key, ActiveControl());
-        return;
-    default:
-        break;
+    case VK_ESCAPE: Close(); return;
+    case VK_F1: ShowHelp(); return;
+    case VK_F2: F2KeyPressed(key, ActiveControl()); return;
+    default: break;
     }
     if (key == 'V' && mods == (ssCtrl | ssAlt)) {
         ShowFileProperties(ModuleFileName);
@@ -107,8 +103,8 @@ void TfrmBaseGene::FormKeyPress(TObject*, char& key) {
         MoveToNextCell(*grid);
         return;
     }
-    const bool pageEnd = std::find(PageEndControls.begin(), PageEndControls.end(), PageEndSubject(active)) !=
-                         PageEndControls.end();
+    const bool pageEnd =
+        std::find(PageEndControls.begin(), PageEndControls.end(), PageEndSubject(active)) != PageEndControls.end();
     if (pageEnd && !isa<TCustomGrid>(active)) {
         if (keepsEnter) return;
         key = 0;
@@ -158,7 +154,7 @@ void TfrmBaseGene::pgOptionChange(TObject*) {
     if (!first) return;
     if (auto* panel = dyn_cast<TSelectPanel>(first)) {
         TWinControl* entry = panel->IsRangeActive() ? static_cast<TWinControl*>(panel->BeginEdit)
-                                                     : static_cast<TWinControl*>(panel->ListView);
+                                                    : static_cast<TWinControl*>(panel->ListView);
         if (entry->CanFocus()) entry->SetFocus();
         return;
     }

@@ -88,9 +88,7 @@ std::string PrintDateValue(TfrmBaseGene& form) {
 // ---- run requests ------------------------------------------------------------
 
 // The run mode of a block: a number, or a Boolean where False counts as 0.
-int RunMode(const Variant& mode) {
-    return static_cast<int>(std::clamp<std::int64_t>(mode.ToInt(), INT_MIN, INT_MAX));
-}
+int RunMode(const Variant& mode) { return static_cast<int>(std::clamp<std::int64_t>(mode.ToInt(), INT_MIN, INT_MAX)); }
 
 // Before a run request fills the form: its texts are converted now, so the
 // values the request puts in are shown as the host sent them.
@@ -290,7 +288,8 @@ std::optional<TRequestValue> RequestValue(TfrmBaseGene& form, TComponent& compon
         return CheckedValue(component, *p, value);
     if (const PropInfo* p = GetPropInfo(&component, "Lines"); p && p->Kind == TypeKind::Class)
         return LinesValue(component, *p, value);
-    if (const PropInfo* p = WritableProp(component, "Text", TypeKind::String)) return TextValue(form, component, *p, value);
+    if (const PropInfo* p = WritableProp(component, "Text", TypeKind::String))
+        return TextValue(form, component, *p, value);
     return std::nullopt;
 }
 
@@ -360,7 +359,8 @@ bool TfrmBaseGene::CollectParams() {
     Variant env = NullSlots(EnvCount), captions = NullSlots(OptionCount), values = NullSlots(OptionCount);
     const int jobSlots = OptionCount - FrameSlots;
     // A collector that fails has shown its own message.
-    if (!GetOptionCaptions(captions, jobSlots) || !SlotsComplete(*this, captions, OptionCount, "sOption", "选择条件文字"))
+    if (!GetOptionCaptions(captions, jobSlots) ||
+        !SlotsComplete(*this, captions, OptionCount, "sOption", "选择条件文字"))
         return false;
     if (!GetOptionValues(values, jobSlots) || !SlotsComplete(*this, values, OptionCount, "sOptionInf", "选择条件信息"))
         return false;
@@ -426,8 +426,8 @@ void TfrmBaseGene::PutDateRange(const std::string& fromText, const std::string& 
 void TfrmBaseGene::PutSelectPanel(TSelectPanel* panel, Variant& values, int index) {
     if (!panel) return;  // the slot stays a gap, which CollectParams reports
     if (panel->IsRangeActive()) {
-        values[index] = VarArrayOf({Variant(kRangeMark), Variant(panel->BeginEdit->Text()),
-                                    Variant(panel->FinalEdit->Text())});
+        values[index] =
+            VarArrayOf({Variant(kRangeMark), Variant(panel->BeginEdit->Text()), Variant(panel->FinalEdit->Text())});
         return;
     }
     const TListItems* items = panel->Items();

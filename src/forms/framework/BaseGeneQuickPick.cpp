@@ -130,8 +130,8 @@ void TfrmBaseGene::PickPhrase(TControl* control) {
     if (!control || IsEmptyOrNull(F2Window)) return;
     std::string phrase;
     try {
-        phrase = VarToStr(F2Window.Call("GetPhrase", {Variant(UserID), Variant(CompanyDB),
-                                                       Variant(static_cast<std::int64_t>(Handle()))}));
+        phrase = VarToStr(F2Window.Call(
+            "GetPhrase", {Variant(UserID), Variant(CompanyDB), Variant(static_cast<std::int64_t>(Handle()))}));
         phrase = ForScreen(phrase);
     } catch (const std::exception& e) {
         // No phrase to offer: the control keeps its text.

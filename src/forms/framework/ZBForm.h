@@ -24,8 +24,8 @@ public:
     TCodeConverter* ZbConverter = nullptr;
     TZbLangController* LangController = nullptr;
 
-    bool Converted = false;      // ConvertTexts has run
-    bool AutoTranslate = true;   // apply the language files whenever the form is shown
+    bool Converted = false;     // ConvertTexts has run
+    bool AutoTranslate = true;  // apply the language files whenever the form is shown
 
     // Applies the language files named after Target's class chain, from the
     // outermost class below the class library's form down to Target's own,

@@ -13,30 +13,30 @@ const EnumNames BooleanNames = {"False", "True"};
 
 const char* TypeKindName(TypeKind kind) {
     switch (kind) {
-        case TypeKind::Integer: return "tkInteger";
-        case TypeKind::Char: return "tkChar";
-        case TypeKind::Enumeration: return "tkEnumeration";
-        case TypeKind::Set: return "tkSet";
-        case TypeKind::Float: return "tkFloat";
-        case TypeKind::String: return "tkLString";
-        case TypeKind::Class: return "tkClass";
-        case TypeKind::Method: return "tkMethod";
-        case TypeKind::Variant: return "tkVariant";
+    case TypeKind::Integer: return "tkInteger";
+    case TypeKind::Char: return "tkChar";
+    case TypeKind::Enumeration: return "tkEnumeration";
+    case TypeKind::Set: return "tkSet";
+    case TypeKind::Float: return "tkFloat";
+    case TypeKind::String: return "tkLString";
+    case TypeKind::Class: return "tkClass";
+    case TypeKind::Method: return "tkMethod";
+    case TypeKind::Variant: return "tkVariant";
     }
     return "tkUnknown";
 }
 
 bool PropInfo::IsWritable() const {
     switch (Kind) {
-        case TypeKind::Integer:
-        case TypeKind::Char:
-        case TypeKind::Enumeration:
-        case TypeKind::Set: return static_cast<bool>(SetOrd);
-        case TypeKind::Float: return static_cast<bool>(SetFloat);
-        case TypeKind::String: return static_cast<bool>(SetStr);
-        case TypeKind::Class: return static_cast<bool>(SetObject);
-        case TypeKind::Method: return static_cast<bool>(SetMethod);
-        case TypeKind::Variant: return static_cast<bool>(SetVariant);
+    case TypeKind::Integer:
+    case TypeKind::Char:
+    case TypeKind::Enumeration:
+    case TypeKind::Set: return static_cast<bool>(SetOrd);
+    case TypeKind::Float: return static_cast<bool>(SetFloat);
+    case TypeKind::String: return static_cast<bool>(SetStr);
+    case TypeKind::Class: return static_cast<bool>(SetObject);
+    case TypeKind::Method: return static_cast<bool>(SetMethod);
+    case TypeKind::Variant: return static_cast<bool>(SetVariant);
     }
     return false;
 }

@@ -35,9 +35,9 @@ struct PropInfo {
     std::string Name;
     TypeKind Kind = TypeKind::Integer;
     std::string TypeName;
-    const EnumNames* Names = nullptr;          // Enumeration and Set
-    const ClassInfo* PropClass = nullptr;      // Class: what the property holds
-    std::int64_t MinValue = INT32_MIN;         // Integer: the values it takes
+    const EnumNames* Names = nullptr;      // Enumeration and Set
+    const ClassInfo* PropClass = nullptr;  // Class: what the property holds
+    std::int64_t MinValue = INT32_MIN;     // Integer: the values it takes
     std::int64_t MaxValue = INT32_MAX;
 
     std::function<std::int64_t(const TObject&)> GetOrd;
@@ -111,13 +111,13 @@ struct ClassRegistrar {
 //   class TCheckBox : public TButtonControl {
 //       ZB_CLASS(TCheckBox, TButtonControl)
 //   public: ...
-#define ZB_CLASS(Class, Parent)                                                 \
-public:                                                                         \
-    using inherited = Parent;                                                   \
-    static const ::zb::ClassInfo& StaticClassInfo();                            \
+#define ZB_CLASS(Class, Parent)                                                     \
+public:                                                                             \
+    using inherited = Parent;                                                       \
+    static const ::zb::ClassInfo& StaticClassInfo();                                \
     const ::zb::ClassInfo& ClassType() const override { return StaticClassInfo(); } \
-    static const ::zb::ClassInfo::PropTable zbPublished_;                       \
-                                                                                \
+    static const ::zb::ClassInfo::PropTable zbPublished_;                           \
+                                                                                    \
 private:
 
 // In the class's source file, at namespace scope, the table of its own
@@ -125,10 +125,10 @@ private:
 //   ZB_PUBLISHED(TCheckBox) {
 //       zb::prop::Bool("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked),
 //   };
-#define ZB_PUBLISHED(Class)                                                     \
-    const ::zb::ClassInfo& Class::StaticClassInfo() {                           \
+#define ZB_PUBLISHED(Class)                                                                                    \
+    const ::zb::ClassInfo& Class::StaticClassInfo() {                                                          \
         static const ::zb::ClassInfo info(#Class, &Class::inherited::StaticClassInfo(), &Class::zbPublished_); \
-        return info;                                                            \
-    }                                                                           \
-    static const ::zb::ClassRegistrar zbRegistrar_##Class(Class::StaticClassInfo()); \
+        return info;                                                                                           \
+    }                                                                                                          \
+    static const ::zb::ClassRegistrar zbRegistrar_##Class(Class::StaticClassInfo());                           \
     const ::zb::ClassInfo::PropTable Class::zbPublished_ =

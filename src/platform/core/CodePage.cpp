@@ -3,10 +3,10 @@
 
 #include "platform/core/TextUtils.h"
 
+#include <iconv.h>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <iconv.h>
 #include <map>
 #include <utility>
 
@@ -37,8 +37,8 @@ public:
         auto key = std::make_pair(codePage, dir);
         if (auto it = converters_.find(key); it != converters_.end()) return it->second;
         std::string charset = CharsetOf(codePage);
-        iconv_t cd = dir == Direction::Encode ? iconv_open(charset.c_str(), "UTF-8")
-                                              : iconv_open("UTF-8", charset.c_str());
+        iconv_t cd =
+            dir == Direction::Encode ? iconv_open(charset.c_str(), "UTF-8") : iconv_open("UTF-8", charset.c_str());
         converters_.emplace(key, cd);
         return cd;
     }
@@ -70,8 +70,7 @@ size_t EncodeSkip(std::string_view rest, int) {
 size_t DecodeSkip(std::string_view rest, int codePage) {
     // A lead byte followed by a byte that cannot be a trail byte goes alone,
     // so the ASCII character after it survives.
-    if (rest.size() >= 2 && IsLeadByte(rest[0], codePage) && static_cast<unsigned char>(rest[1]) >= 0x40)
-        return 2;
+    if (rest.size() >= 2 && IsLeadByte(rest[0], codePage) && static_cast<unsigned char>(rest[1]) >= 0x40) return 2;
     return 1;
 }
 
@@ -110,8 +109,10 @@ std::string SanitizeUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t pos = 0, n = 0; pos < text.size(); pos += n) {
-        if (IsWellFormedUtf8At(text, pos, n)) out.append(text.substr(pos, n));
-        else out += '?';
+        if (IsWellFormedUtf8At(text, pos, n))
+            out.append(text.substr(pos, n));
+        else
+            out += '?';
     }
     return out;
 }
@@ -120,7 +121,12 @@ std::string SanitizeUtf8(std::string_view text) {
 // ASCII text needs no conversion at all.
 bool KeepsAscii(int codePage) {
     switch (codePage) {
-    case 437: case 932: case 936: case 949: case 950: case CP_UTF8: return true;
+    case 437:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case CP_UTF8: return true;
     default: return codePage >= 1250 && codePage <= 1258;
     }
 }

@@ -9,7 +9,7 @@
 
 namespace zb {
 
-inline constexpr int CP_ACP = 0;        // the system code page
+inline constexpr int CP_ACP = 0;  // the system code page
 inline constexpr int CP_GBK = 936;
 inline constexpr int CP_BIG5 = 950;
 inline constexpr int CP_OEM_US = 437;

@@ -52,8 +52,7 @@ double Compose(double day, double time) { return day < 0 ? day - time : day + ti
 // Splits a date value into its day and the milliseconds since midnight,
 // rounding to the millisecond so that 12:00 never shows as 11:59:59.999.
 void Split(double date, std::int64_t& day, std::int64_t& ms) {
-    if (!std::isfinite(date) || date < kMinDay - 1.0 || date > kMaxDay + 1.0)
-        throw EConvertError("Invalid date value");
+    if (!std::isfinite(date) || date < kMinDay - 1.0 || date > kMaxDay + 1.0) throw EConvertError("Invalid date value");
     const double whole = std::trunc(date);
     day = static_cast<std::int64_t>(whole);
     ms = std::llround(std::fabs(date - whole) * kMsPerDay);
@@ -144,14 +143,14 @@ bool TryEncodeDate(int year, int month, int day, double& date) {
 double EncodeDate(int year, int month, int day) {
     double date = 0;
     if (!TryEncodeDate(year, month, day, date))
-        throw EConvertError("Invalid argument to date encode: " + std::to_string(year) + "-" +
-                            std::to_string(month) + "-" + std::to_string(day));
+        throw EConvertError("Invalid argument to date encode: " + std::to_string(year) + "-" + std::to_string(month) +
+                            "-" + std::to_string(day));
     return date;
 }
 
 double EncodeTime(int hour, int minute, int second, int millisecond) {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-        millisecond < 0 || millisecond > 999)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
+        millisecond > 999)
         throw EConvertError("Invalid argument to time encode");
     const std::int64_t ms = ((hour * 60LL + minute) * 60 + second) * 1000 + millisecond;
     return static_cast<double>(ms) / kMsPerDay;
@@ -206,8 +205,10 @@ std::string FormatDateTime(std::string_view pattern, double date) {
         bool hourToken = false;
         switch (c) {
         case 'y':
-            if (run >= 3) AppendNumber(out, p.year, 4);
-            else AppendNumber(out, p.year % 100, 2);
+            if (run >= 3)
+                AppendNumber(out, p.year, 4);
+            else
+                AppendNumber(out, p.year % 100, 2);
             break;
         case 'm':
             used = run >= 2 ? 2 : 1;

@@ -44,9 +44,8 @@ public:
     // callable and so are the same handler; a second TEvent made from the same
     // lambda is a different handler.
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, TEvent> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-                 std::is_invocable_v<std::decay_t<F>&, Args...>)
-    TEvent(F&& f) {
+    requires(!std::is_same_v<std::decay_t<F>, TEvent> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+             std::is_invocable_v<std::decay_t<F>&, Args...>) TEvent(F&& f) {
         using Fn = std::decay_t<F>;
         auto holder = std::make_shared<Fn>(std::forward<F>(f));
         data_ = holder.get();

@@ -24,10 +24,10 @@ public:
 // Raises the silent abort.
 [[noreturn]] inline void Abort() { throw EAbort(); }
 
-#define ZB_DECLARE_EXCEPTION(Name, Base)                                   \
-    class Name : public Base {                                            \
-    public:                                                               \
-        explicit Name(const std::string& message) : Base(message) {}      \
+#define ZB_DECLARE_EXCEPTION(Name, Base)                             \
+    class Name : public Base {                                       \
+    public:                                                          \
+        explicit Name(const std::string& message) : Base(message) {} \
     }
 
 ZB_DECLARE_EXCEPTION(EConvertError, Exception);      // text that is not a number or date

@@ -106,67 +106,66 @@ std::string Format(std::string_view pattern, const std::vector<Variant>& args) {
         const Variant& arg = take();
         std::string text;
         switch (type) {
-            case 'd':
-            case 'u': {
-                if (!IsIntegral(arg)) Invalid(pattern);
-                std::int64_t v = arg.ToInt();
-                if (type == 'u' && v < 0) v = static_cast<std::int64_t>(static_cast<std::uint32_t>(v));
-                bool negative = v < 0;
-                std::string digits = std::to_string(negative ? -static_cast<unsigned long long>(v)
-                                                             : static_cast<unsigned long long>(v));
-                if (precision > 0 && digits.size() < static_cast<std::size_t>(precision))
-                    digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
-                text = negative ? "-" + digits : digits;
-                break;
+        case 'd':
+        case 'u': {
+            if (!IsIntegral(arg)) Invalid(pattern);
+            std::int64_t v = arg.ToInt();
+            if (type == 'u' && v < 0) v = static_cast<std::int64_t>(static_cast<std::uint32_t>(v));
+            bool negative = v < 0;
+            std::string digits =
+                std::to_string(negative ? -static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v));
+            if (precision > 0 && digits.size() < static_cast<std::size_t>(precision))
+                digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
+            text = negative ? "-" + digits : digits;
+            break;
+        }
+        case 'x':
+        case 'p': {
+            if (!IsIntegral(arg)) Invalid(pattern);
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(arg.ToInt()));
+            text = buf;
+            if (type == 'p' && text.size() < 8) text.insert(0, 8 - text.size(), '0');
+            if (precision > 0 && text.size() < static_cast<std::size_t>(precision))
+                text.insert(0, static_cast<std::size_t>(precision) - text.size(), '0');
+            break;
+        }
+        case 'e':
+        case 'f':
+        case 'g':
+        case 'n':
+        case 'm': {
+            if (!IsFloating(arg)) Invalid(pattern);
+            double v = arg.ToFloat();
+            if (std::isnan(v)) {
+                text = "NAN";
+            } else if (std::isinf(v)) {
+                text = v < 0 ? "-INF" : "INF";
+            } else if (type == 'e') {
+                text = Printf("%.*E", v, precision < 0 ? 14 : static_cast<int>(std::max(precision - 1, 0L)));
+            } else if (type == 'g') {
+                text = Printf("%.*G", v, precision < 0 ? 15 : static_cast<int>(std::max(precision, 1L)));
+            } else {
+                int digits = precision < 0 ? 2 : static_cast<int>(std::min(precision, 18L));
+                text = Printf("%.*f", v, digits);
+                if (type != 'f') text = Grouped(text);
             }
-            case 'x':
-            case 'p': {
-                if (!IsIntegral(arg)) Invalid(pattern);
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(arg.ToInt()));
-                text = buf;
-                if (type == 'p' && text.size() < 8) text.insert(0, 8 - text.size(), '0');
-                if (precision > 0 && text.size() < static_cast<std::size_t>(precision))
-                    text.insert(0, static_cast<std::size_t>(precision) - text.size(), '0');
-                break;
-            }
-            case 'e':
-            case 'f':
-            case 'g':
-            case 'n':
-            case 'm': {
-                if (!IsFloating(arg)) Invalid(pattern);
-                double v = arg.ToFloat();
-                if (std::isnan(v)) {
-                    text = "NAN";
-                } else if (std::isinf(v)) {
-                    text = v < 0 ? "-INF" : "INF";
-                } else if (type == 'e') {
-                    text = Printf("%.*E", v, precision < 0 ? 14 : static_cast<int>(std::max(precision - 1, 0L)));
-                } else if (type == 'g') {
-                    text = Printf("%.*G", v, precision < 0 ? 15 : static_cast<int>(std::max(precision, 1L)));
-                } else {
-                    int digits = precision < 0 ? 2 : static_cast<int>(std::min(precision, 18L));
-                    text = Printf("%.*f", v, digits);
-                    if (type != 'f') text = Grouped(text);
-                }
-                break;
-            }
-            case 's': {
-                if (arg.IsText() || arg.IsEmpty() || arg.IsNull())
-                    text = arg.ToString();
-                else
-                    Invalid(pattern);
-                if (precision >= 0 && text.size() > static_cast<std::size_t>(precision)) {
-                    // Never cut a character in two.
-                    std::size_t cut = static_cast<std::size_t>(precision);
-                    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-                    text.resize(cut);
-                }
-                break;
-            }
-            default:
+            break;
+        }
+        case 's': {
+            if (arg.IsText() || arg.IsEmpty() || arg.IsNull())
+                text = arg.ToString();
+            else
                 Invalid(pattern);
+            if (precision >= 0 && text.size() > static_cast<std::size_t>(precision)) {
+                // Never cut a character in two.
+                std::size_t cut = static_cast<std::size_t>(precision);
+                while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+                text.resize(cut);
+            }
+            break;
+        }
+        default: Invalid(pattern);
         }
         if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
             std::size_t pad = static_cast<std::size_t>(width) - text.size();

@@ -2,8 +2,8 @@
 
 #include <langinfo.h>
 
-#include <cctype>
 #include <locale.h>
+#include <cctype>
 
 namespace zb {
 

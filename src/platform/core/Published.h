@@ -63,7 +63,9 @@ PropInfo Integer(std::string name, R (C::*get)() const, std::string typeName = "
 template <class C, class S, class A>
 PropInfo Char(std::string name, char (C::*get)() const, void (S::*set)(A)) {
     PropInfo p = detail::Make(std::move(name), TypeKind::Char, "Char");
-    p.GetOrd = [get](const TObject& o) { return static_cast<std::int64_t>(static_cast<unsigned char>((detail::As<C>(o).*get)())); };
+    p.GetOrd = [get](const TObject& o) {
+        return static_cast<std::int64_t>(static_cast<unsigned char>((detail::As<C>(o).*get)()));
+    };
     if (set) p.SetOrd = [set](TObject& o, std::int64_t v) { (detail::As<S>(o).*set)(static_cast<char>(v)); };
     return p;
 }
@@ -136,10 +138,7 @@ PropInfo Class(std::string name, T* (C::*get)() const, void (S::*set)(A)) {
     PropInfo p = detail::Make(std::move(name), TypeKind::Class, T::StaticClassInfo().Name());
     p.PropClass = &T::StaticClassInfo();
     p.GetObject = [get](const TObject& o) -> TObject* { return (detail::As<C>(o).*get)(); };
-    if (set)
-        p.SetObject = [set](TObject& o, TObject* v) {
-            (detail::As<S>(o).*set)(static_cast<T*>(v));
-        };
+    if (set) p.SetObject = [set](TObject& o, TObject* v) { (detail::As<S>(o).*set)(static_cast<T*>(v)); };
     return p;
 }
 template <class C, class T>

@@ -414,9 +414,9 @@ int TStringList::Add(const std::string& s) {
     int index = Count();
     if (sorted_ && Find(s, index)) {
         switch (duplicates_) {
-            case TDuplicates::dupIgnore: return index;
-            case TDuplicates::dupError: throw EStringListError("String list does not allow duplicates");
-            case TDuplicates::dupAccept: break;
+        case TDuplicates::dupIgnore: return index;
+        case TDuplicates::dupError: throw EStringListError("String list does not allow duplicates");
+        case TDuplicates::dupAccept: break;
         }
     }
     InsertItem(index, s, nullptr);

@@ -103,15 +103,13 @@ std::string_view Utf8Iterator::Current() const {
 
 size_t Utf8Length(std::string_view text) {
     size_t count = 0;
-    for (size_t pos = 0, n = 0; pos < text.size(); pos += n, ++count)
-        IsWellFormedUtf8At(text, pos, n);
+    for (size_t pos = 0, n = 0; pos < text.size(); pos += n, ++count) IsWellFormedUtf8At(text, pos, n);
     return count;
 }
 
 size_t Utf8Offset(std::string_view text, size_t index) {
     size_t pos = 0;
-    for (size_t n = 0; index > 0 && pos < text.size(); pos += n, --index)
-        IsWellFormedUtf8At(text, pos, n);
+    for (size_t n = 0; index > 0 && pos < text.size(); pos += n, --index) IsWellFormedUtf8At(text, pos, n);
     return pos;
 }
 
@@ -148,9 +146,7 @@ int CompareText(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CompareText(a, b) == 0;
-}
+bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
 bool StartsText(std::string_view prefix, std::string_view text) {
     return text.size() >= prefix.size() && SameText(prefix, text.substr(0, prefix.size()));

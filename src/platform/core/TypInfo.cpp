@@ -33,21 +33,21 @@ std::int64_t SetMaskOf(const PropInfo& prop) {
 
 void CheckOrdinal(const PropInfo& prop, std::int64_t value) {
     switch (prop.Kind) {
-        case TypeKind::Integer:
-            if (value < prop.MinValue || value > prop.MaxValue)
-                Fail(prop, "value " + std::to_string(value) + " is out of range");
-            break;
-        case TypeKind::Char:
-            if (value < 0 || value > 255) Fail(prop, "value " + std::to_string(value) + " is no character");
-            break;
-        case TypeKind::Enumeration:
-            if (!prop.Names || value < 0 || value >= static_cast<std::int64_t>(prop.Names->size()))
-                Fail(prop, "value " + std::to_string(value) + " is not a " + prop.TypeName);
-            break;
-        case TypeKind::Set:
-            if (value & ~SetMaskOf(prop)) Fail(prop, "value " + std::to_string(value) + " is not a " + prop.TypeName);
-            break;
-        default: break;
+    case TypeKind::Integer:
+        if (value < prop.MinValue || value > prop.MaxValue)
+            Fail(prop, "value " + std::to_string(value) + " is out of range");
+        break;
+    case TypeKind::Char:
+        if (value < 0 || value > 255) Fail(prop, "value " + std::to_string(value) + " is no character");
+        break;
+    case TypeKind::Enumeration:
+        if (!prop.Names || value < 0 || value >= static_cast<std::int64_t>(prop.Names->size()))
+            Fail(prop, "value " + std::to_string(value) + " is not a " + prop.TypeName);
+        break;
+    case TypeKind::Set:
+        if (value & ~SetMaskOf(prop)) Fail(prop, "value " + std::to_string(value) + " is not a " + prop.TypeName);
+        break;
+    default: break;
     }
 }
 
@@ -166,7 +166,8 @@ std::int64_t StringToSet(const PropInfo& prop, std::string_view text) {
     size_t start = 0;
     while (start <= t.size()) {
         size_t comma = t.find(',', start);
-        std::string name = Trim(std::string_view(t).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::string name =
+            Trim(std::string_view(t).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!name.empty()) {
             int v = GetEnumValue(prop, name);
             if (v < 0 || v >= 63) Fail(prop, "'" + name + "' is not a value of " + prop.TypeName);
@@ -180,22 +181,22 @@ std::int64_t StringToSet(const PropInfo& prop, std::string_view text) {
 
 Variant GetPropValue(const TObject& object, const PropInfo& prop) {
     switch (prop.Kind) {
-        case TypeKind::Integer: return Variant(prop.GetOrd(object));
-        case TypeKind::Char: return Variant(std::string(1, static_cast<char>(prop.GetOrd(object))));
-        case TypeKind::Enumeration: {
-            std::int64_t v = prop.GetOrd(object);
-            if (prop.Names == &BooleanNames) return Variant(v != 0);
-            return Variant(GetEnumName(prop, v));
-        }
-        case TypeKind::Set: return Variant(SetToString(prop, prop.GetOrd(object)));
-        case TypeKind::Float: {
-            double d = prop.GetFloat(object);
-            return prop.TypeName == "TDateTime" ? Variant::Date(d) : Variant(d);
-        }
-        case TypeKind::String: return Variant(prop.GetStr(object));
-        case TypeKind::Class: return Variant(GetOrdProp(object, prop));
-        case TypeKind::Variant: return prop.GetVariant(object);
-        case TypeKind::Method: break;
+    case TypeKind::Integer: return Variant(prop.GetOrd(object));
+    case TypeKind::Char: return Variant(std::string(1, static_cast<char>(prop.GetOrd(object))));
+    case TypeKind::Enumeration: {
+        std::int64_t v = prop.GetOrd(object);
+        if (prop.Names == &BooleanNames) return Variant(v != 0);
+        return Variant(GetEnumName(prop, v));
+    }
+    case TypeKind::Set: return Variant(SetToString(prop, prop.GetOrd(object)));
+    case TypeKind::Float: {
+        double d = prop.GetFloat(object);
+        return prop.TypeName == "TDateTime" ? Variant::Date(d) : Variant(d);
+    }
+    case TypeKind::String: return Variant(prop.GetStr(object));
+    case TypeKind::Class: return Variant(GetOrdProp(object, prop));
+    case TypeKind::Variant: return prop.GetVariant(object);
+    case TypeKind::Method: break;
     }
     Fail(prop, "an event has no value");
 }
@@ -210,19 +211,19 @@ std::int64_t OrdinalFromVariant(const PropInfo& prop, const Variant& value) {
         const std::string& text = value.Text();
         std::int64_t n = 0;
         switch (prop.Kind) {
-            case TypeKind::Enumeration: {
-                int v = GetEnumValue(prop, text);
-                if (v >= 0) return v;
-                if (ParseInt(text, n)) return n;
-                Fail(prop, "'" + text + "' is not a value of " + prop.TypeName);
-            }
-            case TypeKind::Set:
-                if (ParseInt(text, n)) return n;
-                return StringToSet(prop, text);
-            case TypeKind::Char:
-                if (text.size() == 1) return static_cast<unsigned char>(text[0]);
-                Fail(prop, "'" + text + "' is not one character");
-            default: break;
+        case TypeKind::Enumeration: {
+            int v = GetEnumValue(prop, text);
+            if (v >= 0) return v;
+            if (ParseInt(text, n)) return n;
+            Fail(prop, "'" + text + "' is not a value of " + prop.TypeName);
+        }
+        case TypeKind::Set:
+            if (ParseInt(text, n)) return n;
+            return StringToSet(prop, text);
+        case TypeKind::Char:
+            if (text.size() == 1) return static_cast<unsigned char>(text[0]);
+            Fail(prop, "'" + text + "' is not one character");
+        default: break;
         }
     }
     double d = value.ToFloat();  // Boolean, numbers and numeric texts; throws for the rest
@@ -234,24 +235,24 @@ std::int64_t OrdinalFromVariant(const PropInfo& prop, const Variant& value) {
 
 void SetPropValue(TObject& object, const PropInfo& prop, const Variant& value) {
     switch (prop.Kind) {
-        case TypeKind::Integer:
-        case TypeKind::Char:
-        case TypeKind::Enumeration:
-        case TypeKind::Set: SetOrdProp(object, prop, OrdinalFromVariant(prop, value)); return;
-        case TypeKind::Float:
-            SetFloatProp(object, prop, value.Type() == VarType::DateTime ? value.ToDate() : value.ToFloat());
-            return;
-        case TypeKind::String: SetStrProp(object, prop, value.ToString()); return;
-        case TypeKind::Class:
-            // Objects are not values: only "no object" can be written this way.
-            if (!value.IsEmpty() && !value.IsNull()) Fail(prop, "an object cannot be set from a value");
-            SetObjectProp(object, prop, nullptr);
-            return;
-        case TypeKind::Variant:
-            RequireSetter(prop, prop.SetVariant);
-            prop.SetVariant(object, value);
-            return;
-        case TypeKind::Method: break;
+    case TypeKind::Integer:
+    case TypeKind::Char:
+    case TypeKind::Enumeration:
+    case TypeKind::Set: SetOrdProp(object, prop, OrdinalFromVariant(prop, value)); return;
+    case TypeKind::Float:
+        SetFloatProp(object, prop, value.Type() == VarType::DateTime ? value.ToDate() : value.ToFloat());
+        return;
+    case TypeKind::String: SetStrProp(object, prop, value.ToString()); return;
+    case TypeKind::Class:
+        // Objects are not values: only "no object" can be written this way.
+        if (!value.IsEmpty() && !value.IsNull()) Fail(prop, "an object cannot be set from a value");
+        SetObjectProp(object, prop, nullptr);
+        return;
+    case TypeKind::Variant:
+        RequireSetter(prop, prop.SetVariant);
+        prop.SetVariant(object, value);
+        return;
+    case TypeKind::Method: break;
     }
     Fail(prop, "an event cannot be set from a value");
 }

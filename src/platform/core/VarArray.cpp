@@ -58,14 +58,13 @@ ArrayBound VarArray::Bound(int dim) const {
 
 std::size_t VarArray::Offset(std::span<const std::int32_t> indexes) const {
     if (indexes.size() != bounds_.size())
-        throw EVariantError("Variant array index count " + std::to_string(indexes.size()) +
-                            " does not match its " + std::to_string(bounds_.size()) + " dimension(s)");
+        throw EVariantError("Variant array index count " + std::to_string(indexes.size()) + " does not match its " +
+                            std::to_string(bounds_.size()) + " dimension(s)");
     std::size_t offset = 0;
     std::size_t stride = 1;
     for (std::size_t k = 0; k < bounds_.size(); ++k) {
         const ArrayBound& b = bounds_[k];
-        if (indexes[k] < b.low || indexes[k] > b.high)
-            throw EVariantError("Variant or safe array index out of bounds");
+        if (indexes[k] < b.low || indexes[k] > b.high) throw EVariantError("Variant or safe array index out of bounds");
         offset += static_cast<std::size_t>(std::int64_t{indexes[k]} - b.low) * stride;
         stride *= static_cast<std::size_t>(b.Count());
     }
@@ -86,8 +85,6 @@ void VarArray::Redim(std::int32_t newHigh) {
     bounds_ = std::move(bounds);
 }
 
-bool VarArray::operator==(const VarArray& other) const {
-    return bounds_ == other.bounds_ && items_ == other.items_;
-}
+bool VarArray::operator==(const VarArray& other) const { return bounds_ == other.bounds_ && items_ == other.items_; }
 
 }  // namespace zb

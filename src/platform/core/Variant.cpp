@@ -17,8 +17,8 @@ namespace zb {
 namespace {
 
 [[noreturn]] void ConvertError(VarType from, VarType to) {
-    throw EVariantError(std::string("Could not convert variant of type (") + VarTypeName(from) +
-                        ") into type (" + VarTypeName(to) + ")");
+    throw EVariantError(std::string("Could not convert variant of type (") + VarTypeName(from) + ") into type (" +
+                        VarTypeName(to) + ")");
 }
 
 [[noreturn]] void NotAnArray() { throw EVariantError("Variant is not an array"); }
@@ -488,8 +488,8 @@ int Variant::Compare(const Variant& other) const {
     }
     Number na, nb;
     const bool aNum = IsNumeric() ? (na = NumberOf(type_, i_, d_), true) : TextAsNumber(s_, na);
-    const bool bNum = other.IsNumeric() ? (nb = NumberOf(other.type_, other.i_, other.d_), true)
-                                        : TextAsNumber(other.s_, nb);
+    const bool bNum =
+        other.IsNumeric() ? (nb = NumberOf(other.type_, other.i_, other.d_), true) : TextAsNumber(other.s_, nb);
     if (aNum && bNum) return CompareNumbers(na, nb);
     // A text that is no number sorts after the numbers.
     return aNum ? -1 : 1;

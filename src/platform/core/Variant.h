@@ -18,7 +18,7 @@ class IDispatch;
 using DispatchPtr = std::shared_ptr<IDispatch>;
 
 enum class VarType : std::uint8_t {
-    Empty,       // unassigned
+    Empty,  // unassigned
     Null,
     Boolean,
     Integer,

@@ -29,10 +29,14 @@ bool IsValidUtf8(std::string_view s) {
         }
         std::size_t len = 0;
         char32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-        else return false;
+        if (c >= 0xC2 && c <= 0xDF)
+            len = 2, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            len = 3, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            len = 4, cp = c & 0x07;
+        else
+            return false;
         if (i + len > s.size()) return false;
         for (std::size_t k = 1; k < len; ++k) {
             const auto cc = static_cast<unsigned char>(s[i + k]);
@@ -53,9 +57,9 @@ struct TypeName {
 };
 
 constexpr TypeName kTypeNames[] = {
-    {VarType::Empty, "empty"},   {VarType::Null, "null"},     {VarType::Boolean, "bool"},
-    {VarType::Integer, "int"},   {VarType::Float, "float"},   {VarType::DateTime, "date"},
-    {VarType::String, "str"},    {VarType::WideString, "wstr"}, {VarType::Dispatch, "disp"},
+    {VarType::Empty, "empty"},     {VarType::Null, "null"},       {VarType::Boolean, "bool"},
+    {VarType::Integer, "int"},     {VarType::Float, "float"},     {VarType::DateTime, "date"},
+    {VarType::String, "str"},      {VarType::WideString, "wstr"}, {VarType::Dispatch, "disp"},
     {VarType::Variant, "variant"}, {VarType::Array, "array"},
 };
 
@@ -184,8 +188,8 @@ void Write(std::string& out, const Variant& v, int depth) {
 struct Node {
     enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
     bool b = false;
-    std::string text;  // a string's value, or a number's digits as written
-    std::vector<Node> items;      // an array's values, or an object's member values
+    std::string text;               // a string's value, or a number's digits as written
+    std::vector<Node> items;        // an array's values, or an object's member values
     std::vector<std::string> keys;  // an object's member names, beside `items`
     std::size_t offset = 0;
 };
@@ -308,8 +312,10 @@ private:
             return p_ - from;
         };
         if (s_[p_] == '-') ++p_;
-        if (p_ < s_.size() && s_[p_] == '0') ++p_;
-        else if (digits() == 0) Fail("digit expected");
+        if (p_ < s_.size() && s_[p_] == '0')
+            ++p_;
+        else if (digits() == 0)
+            Fail("digit expected");
         if (p_ < s_.size() && s_[p_] == '.') {
             ++p_;
             if (digits() == 0) Fail("digit expected after '.'");
@@ -328,10 +334,14 @@ private:
         for (int k = 0; k < 4; ++k) {
             const char c = s_[p_++];
             value <<= 4;
-            if (c >= '0' && c <= '9') value |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') value |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') value |= static_cast<unsigned>(c - 'A' + 10);
-            else Fail("hex digit expected");
+            if (c >= '0' && c <= '9')
+                value |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                value |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                value |= static_cast<unsigned>(c - 'A' + 10);
+            else
+                Fail("hex digit expected");
         }
         return value;
     }
@@ -517,9 +527,10 @@ Variant BuildArray(const Node& obj, int depth) {
         bounds.push_back(bound);
         // Sizes are checked against the elements present, so a claim of a
         // huge array never allocates.
-        if (count != 0) count = dimCount > 0 && count <= SIZE_MAX / static_cast<std::size_t>(dimCount)
-                                    ? count * static_cast<std::size_t>(dimCount)
-                                    : (dimCount == 0 ? 0 : SIZE_MAX);
+        if (count != 0)
+            count = dimCount > 0 && count <= SIZE_MAX / static_cast<std::size_t>(dimCount)
+                        ? count * static_cast<std::size_t>(dimCount)
+                        : (dimCount == 0 ? 0 : SIZE_MAX);
     }
     const Node& items = Required(obj, "v", Node::Kind::Array);
     if (count != items.items.size()) Bad(items, "element count does not match the bounds");

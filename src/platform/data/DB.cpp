@@ -65,7 +65,8 @@ void TField::SetValue(const Variant& value) { owner_->SetCurrentValue(index_, va
 void TDataSet::Load(std::vector<std::string> fieldNames, std::vector<std::vector<Variant>> rows) {
     for (std::size_t i = 0; i < fieldNames.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
-            if (SameText(fieldNames[i], fieldNames[j])) throw EDatabaseError("Duplicate field name '" + fieldNames[i] + "'");
+            if (SameText(fieldNames[i], fieldNames[j]))
+                throw EDatabaseError("Duplicate field name '" + fieldNames[i] + "'");
     for (const auto& row : rows)
         if (row.size() != fieldNames.size())
             throw EDatabaseError("A record has " + std::to_string(row.size()) + " values for " +
@@ -215,8 +216,7 @@ bool TDataSet::Locate(std::string_view keyFields, const Variant& keyValues, TLoc
     if (fields.size() == 1 && !keyValues.IsArray()) {
         keys.push_back(keyValues);
     } else {
-        if (!keyValues.IsArray() || keyValues.Array().DimCount() != 1 ||
-            keyValues.Array().Size() != fields.size())
+        if (!keyValues.IsArray() || keyValues.Array().DimCount() != 1 || keyValues.Array().Size() != fields.size())
             throw EDatabaseError("Locate needs one key value for each of its " + std::to_string(fields.size()) +
                                  " fields");
         keys = keyValues.Array().Items();

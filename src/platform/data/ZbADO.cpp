@@ -76,12 +76,17 @@ ParsedSql ParseSqlParameters(std::string_view sql) {
 std::string FindSqliteOdbcDriver() {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (const char* env = std::getenv("ZB_SQLITE_ODBC_DRIVER"); env && *env && fs::is_regular_file(env, ec))
-        return env;
+    if (const char* env = std::getenv("ZB_SQLITE_ODBC_DRIVER"); env && *env && fs::is_regular_file(env, ec)) return env;
     static const char* const folders[] = {
-        "/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/i386-linux-gnu/odbc",
-        "/usr/lib/odbc",                  "/usr/lib64/odbc",                 "/usr/local/lib/odbc",
-        "/usr/lib/x86_64-linux-gnu",      "/usr/lib64",                      "/usr/lib",
+        "/usr/lib/x86_64-linux-gnu/odbc",
+        "/usr/lib/aarch64-linux-gnu/odbc",
+        "/usr/lib/i386-linux-gnu/odbc",
+        "/usr/lib/odbc",
+        "/usr/lib64/odbc",
+        "/usr/local/lib/odbc",
+        "/usr/lib/x86_64-linux-gnu",
+        "/usr/lib64",
+        "/usr/lib",
         "/usr/local/lib",
     };
     for (const char* folder : folders) {
@@ -166,15 +171,15 @@ void TZbADOConnection::Open() {
     auto h = std::make_unique<Handles>();
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h->env)))
         throw EDatabaseError("Cannot allocate an ODBC environment");
-    Check(SQLSetEnvAttr(h->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-          SQL_HANDLE_ENV, h->env, "ODBC version");
+    Check(SQLSetEnvAttr(h->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_HANDLE_ENV,
+          h->env, "ODBC version");
     Check(SQLAllocHandle(SQL_HANDLE_DBC, h->env, &h->dbc), SQL_HANDLE_ENV, h->env, "ODBC connection");
     SQLCHAR out[1024];
     SQLSMALLINT outLen = 0;
     std::string text = connectionString_;
     const SQLRETURN rc =
-        SQLDriverConnect(h->dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLSMALLINT>(text.size()),
-                         out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+        SQLDriverConnect(h->dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                         static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
     Check(rc, SQL_HANDLE_DBC, h->dbc, "Cannot connect to the database");
     h->connected = true;
     handles_ = std::move(h);
@@ -265,8 +270,7 @@ void Bind(SQLHSTMT stmt, SQLUSMALLINT position, const TParameter& p, BoundValue&
     case VarType::Boolean:
     case VarType::Integer:
         b.integer = v.Type() == VarType::Boolean ? (v.ToBool() ? 1 : 0) : v.ToInt();
-        rc = SQLBindParameter(stmt, position, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.integer, 0,
-                              nullptr);
+        rc = SQLBindParameter(stmt, position, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.integer, 0, nullptr);
         break;
     case VarType::Float:
         b.real = v.ToFloat();
@@ -290,11 +294,10 @@ void Bind(SQLHSTMT stmt, SQLUSMALLINT position, const TParameter& p, BoundValue&
         b.text = v.Text();
         b.indicator = static_cast<SQLLEN>(b.text.size());
         rc = SQLBindParameter(stmt, position, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                              b.text.empty() ? 1 : b.text.size(), 0, b.text.data(),
-                              static_cast<SQLLEN>(b.text.size()), &b.indicator);
+                              b.text.empty() ? 1 : b.text.size(), 0, b.text.data(), static_cast<SQLLEN>(b.text.size()),
+                              &b.indicator);
         break;
-    default:
-        throw EDatabaseError("Parameter " + p.Name() + " cannot take a value of type " + VarTypeName(v.Type()));
+    default: throw EDatabaseError("Parameter " + p.Name() + " cannot take a value of type " + VarTypeName(v.Type()));
     }
     Check(rc, SQL_HANDLE_STMT, stmt, "Parameter " + p.Name());
 }
@@ -349,8 +352,8 @@ Variant ReadColumn(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT sqlType) {
         if (ind == SQL_NULL_DATA) return Variant(Null);
         // Text parts end in a terminating zero that is not part of the value.
         const std::size_t room = binary ? sizeof buf : sizeof buf - 1;
-        const std::size_t got = (ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(room)) ? room
-                                                                                          : static_cast<std::size_t>(ind);
+        const std::size_t got =
+            (ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(room)) ? room : static_cast<std::size_t>(ind);
         value.append(buf, got);
         if (rc == SQL_SUCCESS) break;
     }
@@ -419,8 +422,10 @@ std::int64_t TZbADOQuery::Run(bool fetch) {
     const SQLRETURN rc = SQLExecute(stmt.h);
     if (rc != SQL_NO_DATA) Check(rc, SQL_HANDLE_STMT, stmt.h, "Execute");
     SQLLEN count = -1;
-    if (rc == SQL_NO_DATA) count = 0;
-    else if (!SQL_SUCCEEDED(SQLRowCount(stmt.h, &count))) count = -1;
+    if (rc == SQL_NO_DATA)
+        count = 0;
+    else if (!SQL_SUCCEEDED(SQLRowCount(stmt.h, &count)))
+        count = -1;
     rowsAffected_ = count;
     if (!fetch) return rowsAffected_;
 
@@ -432,8 +437,8 @@ std::int64_t TZbADOQuery::Run(bool fetch) {
         SQLCHAR name[256] = {};
         SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        Check(SQLDescribeCol(stmt.h, c, name, sizeof name, &nameLen, &type, &size, &digits, &nullable),
-              SQL_HANDLE_STMT, stmt.h, "Describe column");
+        Check(SQLDescribeCol(stmt.h, c, name, sizeof name, &nameLen, &type, &size, &digits, &nullable), SQL_HANDLE_STMT,
+              stmt.h, "Describe column");
         std::string n = reinterpret_cast<char*>(name);
         // A column without a name (an expression) gets one, so that every field can be reached.
         if (n.empty()) n = "COLUMN" + std::to_string(c);

@@ -56,7 +56,9 @@ public:
     HMODULE Handle() const { return handle_; }
     void* Proc(std::string_view name) const { return GetProcAddress(handle_, name); }
     template <typename F>
-    F* Proc(std::string_view name) const { return GetProc<F>(handle_, name); }
+    F* Proc(std::string_view name) const {
+        return GetProc<F>(handle_, name);
+    }
 
 private:
     HMODULE handle_ = nullptr;

@@ -5,8 +5,8 @@
 #include "platform/os/Paths.h"
 
 #include <dlfcn.h>
-#include <filesystem>
 #include <link.h>
+#include <filesystem>
 
 namespace zb {
 

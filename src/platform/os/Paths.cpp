@@ -24,9 +24,7 @@ fs::path PathOf(std::string_view text) { return fs::path(std::string(text)); }
 
 }  // namespace
 
-bool IsPathDelimiter(std::string_view path, size_t index) {
-    return index < path.size() && path[index] == PathDelim;
-}
+bool IsPathDelimiter(std::string_view path, size_t index) { return index < path.size() && path[index] == PathDelim; }
 
 std::string IncludeTrailingPathDelimiter(std::string_view path) {
     std::string out(path);

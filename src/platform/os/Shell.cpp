@@ -1,11 +1,11 @@
 // Opening a file or address with the desktop's default program.
 #include "platform/os/Shell.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
 namespace zb {
 

@@ -3,10 +3,10 @@
 
 #include "platform/os/Paths.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <pwd.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace zb {

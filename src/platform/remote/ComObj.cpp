@@ -40,8 +40,7 @@ DispatchPtr CreateAutomationObject(std::string_view progId) {
     if (!library->Loaded())
         throw EOleError("Cannot load the library of " + std::string(progId) + ": " + LastLibraryError());
     auto* factory = library->Proc<TAutomationFactory>(r.factory);
-    if (!factory)
-        throw EOleError("The library of " + std::string(progId) + " has no entry " + r.factory);
+    if (!factory) throw EOleError("The library of " + std::string(progId) + " has no entry " + r.factory);
     const std::string id(progId);
     IDispatch* raw = nullptr;
     try {

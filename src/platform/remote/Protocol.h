@@ -127,8 +127,7 @@ struct FrameHeader {
 // length above `maxFrameSize`. `header` must hold kFrameHeaderSize bytes.
 FrameHeader DecodeFrameHeader(std::string_view header, std::uint32_t maxFrameSize);
 // Header and payload; throws EFrameError when the payload exceeds `maxFrameSize`.
-std::string EncodeFrame(FrameKind kind, std::string_view payload,
-                        std::uint32_t maxFrameSize = kDefaultMaxFrameSize);
+std::string EncodeFrame(FrameKind kind, std::string_view payload, std::uint32_t maxFrameSize = kDefaultMaxFrameSize);
 
 struct Frame {
     FrameKind kind = FrameKind::Error;

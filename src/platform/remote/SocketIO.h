@@ -48,7 +48,6 @@ void WriteFrame(int fd, FrameKind kind, std::string_view payload, std::uint32_t 
 // between frames or `wakeFd` (when not negative) became readable. Throws
 // ESocketError for a time limit passed or a peer gone in the middle of a
 // frame, EFrameError for a header that breaks the rules.
-std::optional<Frame> ReadFrame(int fd, std::uint32_t maxFrameSize, int idleTimeoutMs, int timeoutMs,
-                               int wakeFd = -1);
+std::optional<Frame> ReadFrame(int fd, std::uint32_t maxFrameSize, int idleTimeoutMs, int timeoutMs, int wakeFd = -1);
 
 }  // namespace zb::net

@@ -5,8 +5,8 @@
 
 namespace zb {
 
-const EnumNames BitBtnKindNames = {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo",
-                                   "bkClose", "bkAbort", "bkRetry", "bkIgnore", "bkAll"};
+const EnumNames BitBtnKindNames = {"bkCustom", "bkOK",    "bkCancel", "bkHelp",   "bkYes", "bkNo",
+                                   "bkClose",  "bkAbort", "bkRetry",  "bkIgnore", "bkAll"};
 const EnumNames ButtonLayoutNames = {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"};
 
 ZB_PUBLISHED(TBitBtn){

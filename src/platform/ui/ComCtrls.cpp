@@ -40,7 +40,8 @@ ZB_PUBLISHED(TTabSheet){
 };
 ZB_PUBLISHED(TPageControl){
     prop::Class("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage),
-    prop::Enum("TabPosition", &TPageControl::TabPosition, &TPageControl::SetTabPosition, kTabPositionNames, "TTabPosition"),
+    prop::Enum("TabPosition", &TPageControl::TabPosition, &TPageControl::SetTabPosition, kTabPositionNames,
+               "TTabPosition"),
     prop::Enum("Style", &TPageControl::Style, &TPageControl::SetStyle, kTabStyleNames, "TTabStyle"),
     prop::Bool("MultiLine", &TPageControl::MultiLine, &TPageControl::SetMultiLine),
     prop::Bool("OwnerDraw", &TPageControl::OwnerDraw, &TPageControl::SetOwnerDraw),
@@ -115,8 +116,10 @@ void TPageControl::InsertPage(TTabSheet* page) {
     pages_.push_back(page);
     page->pageControl_ = this;
     page->SetAlign(TAlign::alClient);
-    if (!activePage_ && page->TabVisible()) SetActivePage(page);
-    else if (page != activePage_) page->SetVisibleFlag(false);
+    if (!activePage_ && page->TabVisible())
+        SetActivePage(page);
+    else if (page != activePage_)
+        page->SetVisibleFlag(false);
     Realign();
 }
 
@@ -235,10 +238,10 @@ TRect TPageControl::DisplayRect() const {
     int tab = tabHeight_ > 0 ? tabHeight_ : TextHeight(*Font()) + 8;
     TRect r = Rect(4, 4, std::max(Width() - 4, 4), std::max(Height() - 4, 4));
     switch (tabPosition_) {
-        case TTabPosition::tpTop: r.Top += tab; break;
-        case TTabPosition::tpBottom: r.Bottom -= tab; break;
-        case TTabPosition::tpLeft: r.Left += tab; break;
-        case TTabPosition::tpRight: r.Right -= tab; break;
+    case TTabPosition::tpTop: r.Top += tab; break;
+    case TTabPosition::tpBottom: r.Bottom -= tab; break;
+    case TTabPosition::tpLeft: r.Left += tab; break;
+    case TTabPosition::tpRight: r.Right -= tab; break;
     }
     r.Right = std::max(r.Right, r.Left);
     r.Bottom = std::max(r.Bottom, r.Top);
@@ -351,8 +354,10 @@ void TListItem::SetSelected(bool on) {
 bool TListItem::Focused() const { return owner_ && owner_->focused_ == this; }
 void TListItem::SetFocused(bool on) {
     if (!owner_) return;
-    if (on) owner_->focused_ = this;
-    else if (owner_->focused_ == this) owner_->focused_ = nullptr;
+    if (on)
+        owner_->focused_ = this;
+    else if (owner_->focused_ == this)
+        owner_->focused_ = nullptr;
 }
 
 int TListItem::Index() const { return owner_ ? owner_->items_->IndexOf(this) : -1; }
@@ -408,8 +413,7 @@ void TListItems::EndUpdate() {
     if (updating_ > 0 && --updating_ == 0) owner_->ItemCaptionChanged();
 }
 
-TListView::TListView(TComponent* owner)
-    : TWinControl(owner), columns_(new TListColumns), items_(new TListItems(this)) {
+TListView::TListView(TComponent* owner) : TWinControl(owner), columns_(new TListColumns), items_(new TListItems(this)) {
     SetBounds(0, 0, 250, 150);
     SetColor(clWindow);
     SetTabStop(true);
@@ -448,7 +452,8 @@ void TListView::SetItemIndex(int index) {
 }
 
 int TListView::SelCount() const {
-    return static_cast<int>(std::count_if(items_->items_.begin(), items_->items_.end(), [](TListItem* i) { return i->selected_; }));
+    return static_cast<int>(
+        std::count_if(items_->items_.begin(), items_->items_.end(), [](TListItem* i) { return i->selected_; }));
 }
 
 void TListView::SetSortType(TSortType s) {
@@ -514,7 +519,8 @@ bool TListView::EditCaption(TListItem* item, const std::string& text) {
 
 void TListView::ColumnClick(int index) { OnColumnClick(this, columns_->Items(index)); }
 
-TListItem* TListView::FindCaption(int start, const std::string& caption, bool partial, bool inclusive, bool wrap) const {
+TListItem* TListView::FindCaption(int start, const std::string& caption, bool partial, bool inclusive,
+                                  bool wrap) const {
     int n = items_->Count();
     if (n == 0) return nullptr;
     int first = std::clamp(inclusive ? start : start + 1, 0, n);
@@ -589,8 +595,10 @@ bool TTreeNode::Selected() const { return owner_ && owner_->owner_ && owner_->ow
 void TTreeNode::SetSelected(bool on) {
     TTreeView* view = owner_ ? owner_->owner_ : nullptr;
     if (!view) return;
-    if (on) view->SetSelected(this);
-    else if (view->selected_ == this) view->SetSelected(nullptr);
+    if (on)
+        view->SetSelected(this);
+    else if (view->selected_ == this)
+        view->SetSelected(nullptr);
 }
 
 TTreeNode* TTreeNode::GetNextSibling() const {
@@ -635,7 +643,9 @@ TTreeNode* TTreeNodes::AddObject(TTreeNode* sibling, const std::string& text, vo
     return AddChildObject(sibling ? sibling->parent_ : nullptr, text, data);
 }
 
-TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text) { return AddChildObject(parent, text, nullptr); }
+TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text) {
+    return AddChildObject(parent, text, nullptr);
+}
 
 TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const std::string& text, void* data) {
     if (parent && parent->owner_ != this) throw EInvalidOperation("The node belongs to another tree");
@@ -766,7 +776,8 @@ void TToolButton::SetDown(bool on) {
     if (on == down_) return;
     auto group = GroupMembers();
     if (!on && !group.empty()) {
-        bool allowUp = allowAllUp_ || std::any_of(group.begin(), group.end(), [](TToolButton* b) { return b->allowAllUp_; });
+        bool allowUp =
+            allowAllUp_ || std::any_of(group.begin(), group.end(), [](TToolButton* b) { return b->allowAllUp_; });
         if (!allowUp) return;
     }
     down_ = on;
@@ -806,7 +817,8 @@ TToolBar::TToolBar(TComponent* owner) : TWinControl(owner) {
 }
 
 int TToolBar::ButtonCount() const {
-    return static_cast<int>(std::count_if(ControlList().begin(), ControlList().end(), [](TControl* c) { return isa<TToolButton>(c); }));
+    return static_cast<int>(
+        std::count_if(ControlList().begin(), ControlList().end(), [](TControl* c) { return isa<TToolButton>(c); }));
 }
 
 TToolButton* TToolBar::Buttons(int index) const {

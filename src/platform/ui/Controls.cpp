@@ -266,12 +266,11 @@ void TControl::WndProc(TMessage& message) { DefaultHandler(message); }
 
 void TControl::DefaultHandler(TMessage& message) {
     switch (message.Msg) {
-        case WM_LBUTTONUP:
-            MouseUp(TMouseButton::mbLeft, 0, static_cast<std::int16_t>(message.LParam & 0xFFFF),
-                    static_cast<std::int16_t>((message.LParam >> 16) & 0xFFFF));
-            break;
-        default:
-            break;
+    case WM_LBUTTONUP:
+        MouseUp(TMouseButton::mbLeft, 0, static_cast<std::int16_t>(message.LParam & 0xFFFF),
+                static_cast<std::int16_t>((message.LParam >> 16) & 0xFFFF));
+        break;
+    default: break;
     }
 }
 
@@ -362,7 +361,8 @@ void TWinControl::AddChild(TControl* control) {
 void TWinControl::RemoveChild(TControl* control) {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
     if (control->IsWindowed())
-        tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), static_cast<TWinControl*>(control)), tabList_.end());
+        tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), static_cast<TWinControl*>(control)),
+                       tabList_.end());
     control->parent_ = nullptr;
 }
 
@@ -502,12 +502,12 @@ char KeyChar(Word key, TShiftState shift) {
     if (shift & ssCtrl) return 0;
     if (key >= '0' && key <= '9') return static_cast<char>(key);
     switch (key) {
-        case VK_SPACE: return ' ';
-        case VK_RETURN: return '\r';
-        case VK_TAB: return '\t';
-        case VK_ESCAPE: return 27;
-        case VK_BACK: return 8;
-        default: return 0;
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_TAB: return '\t';
+    case VK_ESCAPE: return 27;
+    case VK_BACK: return 8;
+    default: return 0;
     }
 }
 }  // namespace
@@ -539,36 +539,30 @@ void TWinControl::TypeText(std::string_view text) {
 
 void TWinControl::WndProc(TMessage& message) {
     switch (message.Msg) {
-        case CM_ENTER:
-            DoEnter();
-            return;
-        case CM_EXIT:
-            DoExit();
-            return;
-        case WM_SIZE:
-            Realign();
-            Resize();
-            return;
-        case WM_MOVE:
-            return;
-        case WM_KEYDOWN: {
-            Word key = static_cast<Word>(message.WParam);
-            KeyDown(key, static_cast<TShiftState>(message.LParam));
-            message.Result = key == 0;
-            return;
-        }
-        case WM_CHAR: {
-            char key = static_cast<char>(message.WParam);
-            KeyPress(key);
-            return;
-        }
-        case WM_KEYUP: {
-            Word key = static_cast<Word>(message.WParam);
-            KeyUp(key, static_cast<TShiftState>(message.LParam));
-            return;
-        }
-        default:
-            TControl::WndProc(message);
+    case CM_ENTER: DoEnter(); return;
+    case CM_EXIT: DoExit(); return;
+    case WM_SIZE:
+        Realign();
+        Resize();
+        return;
+    case WM_MOVE: return;
+    case WM_KEYDOWN: {
+        Word key = static_cast<Word>(message.WParam);
+        KeyDown(key, static_cast<TShiftState>(message.LParam));
+        message.Result = key == 0;
+        return;
+    }
+    case WM_CHAR: {
+        char key = static_cast<char>(message.WParam);
+        KeyPress(key);
+        return;
+    }
+    case WM_KEYUP: {
+        Word key = static_cast<Word>(message.WParam);
+        KeyUp(key, static_cast<TShiftState>(message.LParam));
+        return;
+    }
+    default: TControl::WndProc(message);
     }
 }
 
@@ -621,11 +615,11 @@ void TWinControl::AlignControls(TRect& r) {
         // Controls of one alignment keep the order of their positions.
         std::stable_sort(list.begin(), list.end(), [a](TControl* x, TControl* y) {
             switch (a) {
-                case TAlign::alTop: return x->Top() < y->Top();
-                case TAlign::alBottom: return x->Top() + x->Height() > y->Top() + y->Height();
-                case TAlign::alLeft: return x->Left() < y->Left();
-                case TAlign::alRight: return x->Left() + x->Width() > y->Left() + y->Width();
-                default: return false;
+            case TAlign::alTop: return x->Top() < y->Top();
+            case TAlign::alBottom: return x->Top() + x->Height() > y->Top() + y->Height();
+            case TAlign::alLeft: return x->Left() < y->Left();
+            case TAlign::alRight: return x->Left() + x->Width() > y->Left() + y->Width();
+            default: return false;
             }
         });
         return list;
@@ -646,7 +640,8 @@ void TWinControl::AlignControls(TRect& r) {
         c->SetBounds(r.Right - c->Width(), r.Top, c->Width(), std::max(r.Height(), 0));
         r.Right -= c->Width();
     }
-    for (TControl* c : pick(TAlign::alClient)) c->SetBounds(r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0));
+    for (TControl* c : pick(TAlign::alClient))
+        c->SetBounds(r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0));
 }
 
 ZB_PUBLISHED(TCustomControl){};

@@ -352,8 +352,8 @@ private:
 // Parent, bounds and caption in one call, for forms built in code:
 //   btnOk = Make<TButton>(this, pnlBottom, "btnOk", 8, 8, 75, 25, "确定");
 template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top, int width,
-        int height, const std::string& caption = "") {
+T* Make(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top, int width, int height,
+        const std::string& caption = "") {
     T* c = new T(owner);
     if (!name.empty()) c->SetName(name);
     c->SetBounds(left, top, width, height);

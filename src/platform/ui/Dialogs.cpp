@@ -14,10 +14,17 @@ struct ButtonInfo {
     TModalResult result;
 };
 const ButtonInfo kButtons[] = {
-    {"Yes", "&Yes", mrYes},           {"No", "&No", mrNo},           {"OK", "OK", mrOk},
-    {"Cancel", "Cancel", mrCancel},   {"Abort", "&Abort", mrAbort},  {"Retry", "&Retry", mrRetry},
-    {"Ignore", "&Ignore", mrIgnore},  {"All", "&All", mrAll},        {"NoToAll", "N&o to All", mrNoToAll},
-    {"YesToAll", "Yes to &All", mrYesToAll}, {"Help", "&Help", mrNone},
+    {"Yes", "&Yes", mrYes},
+    {"No", "&No", mrNo},
+    {"OK", "OK", mrOk},
+    {"Cancel", "Cancel", mrCancel},
+    {"Abort", "&Abort", mrAbort},
+    {"Retry", "&Retry", mrRetry},
+    {"Ignore", "&Ignore", mrIgnore},
+    {"All", "&All", mrAll},
+    {"NoToAll", "N&o to All", mrNoToAll},
+    {"YesToAll", "Yes to &All", mrYesToAll},
+    {"Help", "&Help", mrNone},
 };
 
 TDialogService* gInstalled = nullptr;
@@ -29,11 +36,11 @@ TModalResult ButtonResult(TMsgDlgBtn b) { return kButtons[b].result; }
 
 std::string DialogTypeCaption(TMsgDlgType type) {
     switch (type) {
-        case TMsgDlgType::mtWarning: return "Warning";
-        case TMsgDlgType::mtError: return "Error";
-        case TMsgDlgType::mtInformation: return "Information";
-        case TMsgDlgType::mtConfirmation: return "Confirm";
-        default: return Application().Title();
+    case TMsgDlgType::mtWarning: return "Warning";
+    case TMsgDlgType::mtError: return "Error";
+    case TMsgDlgType::mtInformation: return "Information";
+    case TMsgDlgType::mtConfirmation: return "Confirm";
+    default: return Application().Title();
     }
 }
 

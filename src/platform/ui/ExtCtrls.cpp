@@ -8,7 +8,8 @@ namespace zb {
 
 namespace {
 const EnumNames kResizeStyleNames = {"rsNone", "rsLine", "rsUpdate", "rsPattern"};
-const EnumNames kBevelShapeNames = {"bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine", "bsSpacer"};
+const EnumNames kBevelShapeNames = {"bsBox",      "bsFrame",     "bsTopLine", "bsBottomLine",
+                                    "bsLeftLine", "bsRightLine", "bsSpacer"};
 const EnumNames kBevelStyleNames = {"bsLowered", "bsRaised"};
 }  // namespace
 
@@ -74,11 +75,19 @@ TControl* TSplitter::FindControl() const {
     for (TControl* c : p->ControlList()) {
         if (c == this || !c->Visible() || c->Align() != Align()) continue;
         switch (Align()) {
-            case TAlign::alLeft: if (c->Left() + c->Width() == Left()) return c; break;
-            case TAlign::alRight: if (c->Left() == Left() + Width()) return c; break;
-            case TAlign::alTop: if (c->Top() + c->Height() == Top()) return c; break;
-            case TAlign::alBottom: if (c->Top() == Top() + Height()) return c; break;
-            default: break;
+        case TAlign::alLeft:
+            if (c->Left() + c->Width() == Left()) return c;
+            break;
+        case TAlign::alRight:
+            if (c->Left() == Left() + Width()) return c;
+            break;
+        case TAlign::alTop:
+            if (c->Top() + c->Height() == Top()) return c;
+            break;
+        case TAlign::alBottom:
+            if (c->Top() == Top() + Height()) return c;
+            break;
+        default: break;
         }
     }
     return nullptr;
@@ -88,11 +97,11 @@ void TSplitter::MoveBy(int delta) {
     TControl* c = FindControl();
     if (!c || delta == 0) return;
     switch (Align()) {
-        case TAlign::alLeft: c->SetWidth(std::max(minSize_, c->Width() + delta)); break;
-        case TAlign::alRight: c->SetWidth(std::max(minSize_, c->Width() - delta)); break;
-        case TAlign::alTop: c->SetHeight(std::max(minSize_, c->Height() + delta)); break;
-        case TAlign::alBottom: c->SetHeight(std::max(minSize_, c->Height() - delta)); break;
-        default: return;
+    case TAlign::alLeft: c->SetWidth(std::max(minSize_, c->Width() + delta)); break;
+    case TAlign::alRight: c->SetWidth(std::max(minSize_, c->Width() - delta)); break;
+    case TAlign::alTop: c->SetHeight(std::max(minSize_, c->Height() + delta)); break;
+    case TAlign::alBottom: c->SetHeight(std::max(minSize_, c->Height() - delta)); break;
+    default: return;
     }
     OnMoved(this);
 }

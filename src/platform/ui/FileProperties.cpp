@@ -18,7 +18,7 @@ std::string Details(const std::string& fileName) {
     if (fileName.empty()) return "No file";
     if (::stat(fileName.c_str(), &st) != 0) return fileName + "\r" + std::strerror(errno);
     char modified[32] = "";
-    std::tm tm {};
+    std::tm tm{};
     if (localtime_r(&st.st_mtime, &tm)) std::strftime(modified, sizeof modified, "%Y/%m/%d %H:%M:%S", &tm);
     const std::filesystem::path path(fileName);
     return "Name: " + path.filename().string() + "\rLocation: " + path.parent_path().string() +

@@ -9,7 +9,7 @@
 namespace zb {
 
 const EnumNames WindowStateNames = {"wsNormal", "wsMinimized", "wsMaximized"};
-const EnumNames PositionNames = {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+const EnumNames PositionNames = {"poDesigned",     "poDefault",       "poDefaultPosOnly", "poDefaultSizeOnly",
                                  "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"};
 const EnumNames FormStyleNames = {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"};
 const EnumNames CloseActionNames = {"caNone", "caHide", "caFree", "caMinimize"};
@@ -25,8 +25,10 @@ ZB_PUBLISHED(TCustomForm){
     prop::Integer("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight),
     prop::Class("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
     prop::Bool("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview),
-    prop::Enum("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, WindowStateNames, "TWindowState"),
-    prop::Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, BorderStyleNames, "TFormBorderStyle"),
+    prop::Enum("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, WindowStateNames,
+               "TWindowState"),
+    prop::Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, BorderStyleNames,
+               "TFormBorderStyle"),
     prop::Set("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons, BorderIconNames, "TBorderIcons"),
     prop::Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition, PositionNames, "TPosition"),
     prop::Enum("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, FormStyleNames, "TFormStyle"),
@@ -123,9 +125,7 @@ void TCustomForm::SetVisible(bool visible) {
     }
 }
 
-void TCustomForm::Show() {
-    SetVisible(true);
-}
+void TCustomForm::Show() { SetVisible(true); }
 
 void TCustomForm::Hide() { SetVisible(false); }
 
@@ -134,13 +134,13 @@ void TCustomForm::PlaceOnShow() {
     placed_ = true;
     TCustomForm* center = nullptr;
     switch (position_) {
-        case TPosition::poScreenCenter:
-        case TPosition::poDesktopCenter:
-            SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(), Height());
-            return;
-        case TPosition::poMainFormCenter: center = Application().MainForm(); break;
-        case TPosition::poOwnerFormCenter: center = dyn_cast<TCustomForm>(Owner()); break;
-        default: return;
+    case TPosition::poScreenCenter:
+    case TPosition::poDesktopCenter:
+        SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(), Height());
+        return;
+    case TPosition::poMainFormCenter: center = Application().MainForm(); break;
+    case TPosition::poOwnerFormCenter: center = dyn_cast<TCustomForm>(Owner()); break;
+    default: return;
     }
     if (!center || center == this) {
         SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(), Height());
@@ -282,16 +282,16 @@ void TCustomForm::Close() {
     TCloseAction action = formStyle_ == TFormStyle::fsMDIChild ? TCloseAction::caMinimize : TCloseAction::caHide;
     DoClose(action);
     switch (action) {
-        case TCloseAction::caNone: return;
-        case TCloseAction::caHide:
-            if (Application().MainForm() == this) Application().Terminate();
-            Hide();
-            return;
-        case TCloseAction::caMinimize: SetWindowState(TWindowState::wsMinimized); return;
-        case TCloseAction::caFree:
-            if (Application().MainForm() == this) Application().Terminate();
-            Release();
-            return;
+    case TCloseAction::caNone: return;
+    case TCloseAction::caHide:
+        if (Application().MainForm() == this) Application().Terminate();
+        Hide();
+        return;
+    case TCloseAction::caMinimize: SetWindowState(TWindowState::wsMinimized); return;
+    case TCloseAction::caFree:
+        if (Application().MainForm() == this) Application().Terminate();
+        Release();
+        return;
     }
 }
 
@@ -310,8 +310,10 @@ void TCustomForm::CloseModal() {
         Application().HandleException(e);
         return;
     }
-    if (action == TCloseAction::caNone) modalResult_ = mrNone;
-    else if (action == TCloseAction::caFree) releasePending_ = true;
+    if (action == TCloseAction::caNone)
+        modalResult_ = mrNone;
+    else if (action == TCloseAction::caFree)
+        releasePending_ = true;
 }
 
 void TCustomForm::Release() {
@@ -336,7 +338,8 @@ TModalResult TCustomForm::ShowModal() {
         formState_ &= ~fsModal;
         if (Visible()) Hide();
         // The previous form may have gone meanwhile: look it up before touching it.
-        if (previous && previous != this && Screen().IndexOf(previous) >= 0 && previous->Visible()) previous->Activate();
+        if (previous && previous != this && Screen().IndexOf(previous) >= 0 && previous->Visible())
+            previous->Activate();
         if (releasePending_) {
             releasePending_ = false;
             Release();
@@ -386,23 +389,23 @@ TModalResult TCustomForm::ShowModal() {
 
 void TCustomForm::WndProc(TMessage& message) {
     switch (message.Msg) {
-        case WM_CLOSE: Close(); return;
-        case CM_RELEASE:
-            if (Modal()) {
-                releasePending_ = true;
-                return;
-            }
-            Free();
+    case WM_CLOSE: Close(); return;
+    case CM_RELEASE:
+        if (Modal()) {
+            releasePending_ = true;
             return;
-        case WM_NEXTDLGCTL:
-            if (message.LParam) {
-                if (TWinControl* c = FindControl(static_cast<HWND>(message.WParam)); c && c->CanFocus()) c->SetFocus();
-            } else {
-                SelectNext(activeControl_, message.WParam == 0, true);
-            }
-            return;
-        case CM_FOCUSCHANGED: return;
-        default: TWinControl::WndProc(message);
+        }
+        Free();
+        return;
+    case WM_NEXTDLGCTL:
+        if (message.LParam) {
+            if (TWinControl* c = FindControl(static_cast<HWND>(message.WParam)); c && c->CanFocus()) c->SetFocus();
+        } else {
+            SelectNext(activeControl_, message.WParam == 0, true);
+        }
+        return;
+    case CM_FOCUSCHANGED: return;
+    default: TWinControl::WndProc(message);
     }
 }
 
@@ -411,7 +414,8 @@ void TCustomForm::WndProc(TMessage& message) {
 ZB_PUBLISHED(TScreen){};
 
 TScreen::TScreen() : fonts_(new TStringList), iconFont_(new TFont), hintFont_(new TFont), menuFont_(new TFont) {
-    for (const char* f : {"Arial", "Courier New", "MS Sans Serif", "Tahoma", "Times New Roman", "宋体", "新细明体", "細明體"})
+    for (const char* f :
+         {"Arial", "Courier New", "MS Sans Serif", "Tahoma", "Times New Roman", "宋体", "新细明体", "細明體"})
         fonts_->Add(f);
 }
 
@@ -423,7 +427,8 @@ TScreen::~TScreen() {
 }
 
 TCustomForm* TScreen::Forms(int index) const {
-    if (index < 0 || index >= FormCount()) throw EComponentError("Form index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= FormCount())
+        throw EComponentError("Form index out of bounds (" + std::to_string(index) + ")");
     return forms_[static_cast<size_t>(index)];
 }
 
@@ -584,20 +589,20 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     r.Caption = caption;
     r.Text = text;
     switch (flags & 0xF0) {
-        case MB_ICONERROR: r.Type = TMsgDlgType::mtError; break;
-        case MB_ICONQUESTION: r.Type = TMsgDlgType::mtConfirmation; break;
-        case MB_ICONWARNING: r.Type = TMsgDlgType::mtWarning; break;
-        case MB_ICONINFORMATION: r.Type = TMsgDlgType::mtInformation; break;
-        default: r.Type = TMsgDlgType::mtCustom;
+    case MB_ICONERROR: r.Type = TMsgDlgType::mtError; break;
+    case MB_ICONQUESTION: r.Type = TMsgDlgType::mtConfirmation; break;
+    case MB_ICONWARNING: r.Type = TMsgDlgType::mtWarning; break;
+    case MB_ICONINFORMATION: r.Type = TMsgDlgType::mtInformation; break;
+    default: r.Type = TMsgDlgType::mtCustom;
     }
     std::vector<TMsgDlgBtn> kinds;
     switch (flags & 0xF) {
-        case MB_OKCANCEL: kinds = {mbOK, mbCancel}; break;
-        case MB_ABORTRETRYIGNORE: kinds = {mbAbort, mbRetry, mbIgnore}; break;
-        case MB_YESNOCANCEL: kinds = {mbYes, mbNo, mbCancel}; break;
-        case MB_YESNO: kinds = {mbYes, mbNo}; break;
-        case MB_RETRYCANCEL: kinds = {mbRetry, mbCancel}; break;
-        default: kinds = {mbOK};
+    case MB_OKCANCEL: kinds = {mbOK, mbCancel}; break;
+    case MB_ABORTRETRYIGNORE: kinds = {mbAbort, mbRetry, mbIgnore}; break;
+    case MB_YESNOCANCEL: kinds = {mbYes, mbNo, mbCancel}; break;
+    case MB_YESNO: kinds = {mbYes, mbNo}; break;
+    case MB_RETRYCANCEL: kinds = {mbRetry, mbCancel}; break;
+    default: kinds = {mbOK};
     }
     for (TMsgDlgBtn k : kinds) r.Buttons.push_back({k, DefaultButtonCaption(k), ButtonResult(k)});
     // Modal results and the box's answers share their numbers.

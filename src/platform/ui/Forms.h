@@ -22,12 +22,27 @@ namespace zb {
 class TUserAgent;
 
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
-enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum class TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
 enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TBorderIcon : unsigned { biSystemMenu = 1u << 0, biMinimize = 1u << 1, biMaximize = 1u << 2, biHelp = 1u << 3 };
 using TBorderIcons = unsigned;
-enum TFormStateBit : unsigned { fsCreating = 1u << 0, fsVisible = 1u << 1, fsShowing = 1u << 2, fsModal = 1u << 3, fsActivated = 1u << 5 };
+enum TFormStateBit : unsigned {
+    fsCreating = 1u << 0,
+    fsVisible = 1u << 1,
+    fsShowing = 1u << 2,
+    fsModal = 1u << 3,
+    fsActivated = 1u << 5
+};
 using TFormState = unsigned;
 
 using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;

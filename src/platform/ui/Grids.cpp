@@ -6,10 +6,10 @@
 
 namespace zb {
 
-const EnumNames GridOptionNames = {"goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine",
-                                   "goRangeSelect", "goDrawFocusSelected", "goRowSizing", "goColSizing",
-                                   "goRowMoving", "goColMoving", "goEditing", "goTabs",
-                                   "goRowSelect", "goAlwaysShowEditor", "goThumbTracking"};
+const EnumNames GridOptionNames = {"goFixedVertLine", "goFixedHorzLine",     "goVertLine",     "goHorzLine",
+                                   "goRangeSelect",   "goDrawFocusSelected", "goRowSizing",    "goColSizing",
+                                   "goRowMoving",     "goColMoving",         "goEditing",      "goTabs",
+                                   "goRowSelect",     "goAlwaysShowEditor",  "goThumbTracking"};
 
 ZB_PUBLISHED(TCustomGrid){
     prop::Integer("ColCount", &TCustomGrid::ColCount, &TCustomGrid::SetColCount),
@@ -119,28 +119,28 @@ bool TCustomGrid::WantsKey(Word key, TShiftState) const {
 void TCustomGrid::DoKeyDown(Word& key, TShiftState shift) {
     int c = col_, r = row_;
     switch (key) {
-        case VK_LEFT: --c; break;
-        case VK_RIGHT: ++c; break;
-        case VK_UP: --r; break;
-        case VK_DOWN: ++r; break;
-        case VK_HOME: c = fixedCols_; break;
-        case VK_END: c = colCount_ - 1; break;
-        case VK_PRIOR: r = fixedRows_; break;
-        case VK_NEXT: r = rowCount_ - 1; break;
-        case VK_TAB:
-            if (!(options_ & goTabs)) return;
-            // Tab walks the cells row by row.
-            if (shift & ssShift) {
-                if (--c < fixedCols_) {
-                    c = colCount_ - 1;
-                    --r;
-                }
-            } else if (++c >= colCount_) {
-                c = fixedCols_;
-                ++r;
+    case VK_LEFT: --c; break;
+    case VK_RIGHT: ++c; break;
+    case VK_UP: --r; break;
+    case VK_DOWN: ++r; break;
+    case VK_HOME: c = fixedCols_; break;
+    case VK_END: c = colCount_ - 1; break;
+    case VK_PRIOR: r = fixedRows_; break;
+    case VK_NEXT: r = rowCount_ - 1; break;
+    case VK_TAB:
+        if (!(options_ & goTabs)) return;
+        // Tab walks the cells row by row.
+        if (shift & ssShift) {
+            if (--c < fixedCols_) {
+                c = colCount_ - 1;
+                --r;
             }
-            break;
-        default: return;
+        } else if (++c >= colCount_) {
+            c = fixedCols_;
+            ++r;
+        }
+        break;
+    default: return;
     }
     MoveTo(std::clamp(c, fixedCols_, colCount_ - 1), std::clamp(r, fixedRows_, rowCount_ - 1));
     key = 0;
@@ -179,7 +179,8 @@ std::vector<std::string> TStringGrid::Rows(int row) const {
 }
 
 void TStringGrid::SetRows(int row, const std::vector<std::string>& texts) {
-    for (int c = 0; c < ColCount(); ++c) SetCells(c, row, c < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(c)] : "");
+    for (int c = 0; c < ColCount(); ++c)
+        SetCells(c, row, c < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(c)] : "");
 }
 
 std::vector<std::string> TStringGrid::Cols(int col) const {
@@ -259,7 +260,9 @@ TFont* TStringAlignGrid::Find(const std::vector<std::pair<Key, TFont*>>& fonts, 
     return nullptr;
 }
 
-TFont* TStringAlignGrid::CellFont(int col, int row) const { return col < 0 || row < 0 ? nullptr : Find(fonts_, {col, row}); }
+TFont* TStringAlignGrid::CellFont(int col, int row) const {
+    return col < 0 || row < 0 ? nullptr : Find(fonts_, {col, row});
+}
 void TStringAlignGrid::SetCellFont(int col, int row, const TFont* font) {
     if (col >= 0 && row >= 0) Attach(fonts_, {col, row}, font);
 }
@@ -283,17 +286,17 @@ bool TStringAlignGrid::EditCell(const std::string& text) {
     TColumnEditor editor = ColumnEditor(Col());
     if (editor.ReadOnly && editor.Kind != TCellEditorKind::cePickList) return false;
     switch (editor.Kind) {
-        case TCellEditorKind::cePickList:
-            if (std::find(editor.PickItems.begin(), editor.PickItems.end(), text) == editor.PickItems.end()) return false;
-            break;
-        case TCellEditorKind::ceCheckBox: {
-            size_t semi = editor.CheckValues.find(';');
-            std::string on = editor.CheckValues.substr(0, semi);
-            std::string off = semi == std::string::npos ? std::string() : editor.CheckValues.substr(semi + 1);
-            if (text != on && text != off) return false;
-            break;
-        }
-        default: break;
+    case TCellEditorKind::cePickList:
+        if (std::find(editor.PickItems.begin(), editor.PickItems.end(), text) == editor.PickItems.end()) return false;
+        break;
+    case TCellEditorKind::ceCheckBox: {
+        size_t semi = editor.CheckValues.find(';');
+        std::string on = editor.CheckValues.substr(0, semi);
+        std::string off = semi == std::string::npos ? std::string() : editor.CheckValues.substr(semi + 1);
+        if (text != on && text != off) return false;
+        break;
+    }
+    default: break;
     }
     return TStringGrid::EditCell(text);
 }

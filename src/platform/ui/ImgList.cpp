@@ -36,7 +36,8 @@ void TCustomImageList::SetHeight(int h) {
 }
 
 void TCustomImageList::CheckIndex(int index) const {
-    if (index < 0 || index >= Count()) throw EComponentError("Image index out of range (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count())
+        throw EComponentError("Image index out of range (" + std::to_string(index) + ")");
 }
 
 int TCustomImageList::Slice(const TBitmap* image, TColor maskColor) {

@@ -96,17 +96,29 @@ TEditMask::TEditMask(std::string_view text) {
         cell.charCase = charCase;
         if (c.size() == 1) {
             switch (c[0]) {
-                case '0': cell.kind = CellKind::Digit; cell.required = true; break;
-                case '9': cell.kind = CellKind::Digit; break;
-                case '#': cell.kind = CellKind::DigitOrSign; break;
-                case 'L': cell.kind = CellKind::Letter; cell.required = true; break;
-                case 'l': cell.kind = CellKind::Letter; break;
-                case 'A': cell.kind = CellKind::AlphaNum; cell.required = true; break;
-                case 'a': cell.kind = CellKind::AlphaNum; break;
-                case 'C': cell.kind = CellKind::AnyChar; cell.required = true; break;
-                case 'c': cell.kind = CellKind::AnyChar; break;
-                case '_': cell.literal = " "; break;
-                default: cell.literal = c;
+            case '0':
+                cell.kind = CellKind::Digit;
+                cell.required = true;
+                break;
+            case '9': cell.kind = CellKind::Digit; break;
+            case '#': cell.kind = CellKind::DigitOrSign; break;
+            case 'L':
+                cell.kind = CellKind::Letter;
+                cell.required = true;
+                break;
+            case 'l': cell.kind = CellKind::Letter; break;
+            case 'A':
+                cell.kind = CellKind::AlphaNum;
+                cell.required = true;
+                break;
+            case 'a': cell.kind = CellKind::AlphaNum; break;
+            case 'C':
+                cell.kind = CellKind::AnyChar;
+                cell.required = true;
+                break;
+            case 'c': cell.kind = CellKind::AnyChar; break;
+            case '_': cell.literal = " "; break;
+            default: cell.literal = c;
             }
         } else {
             cell.literal = c;
@@ -120,17 +132,20 @@ bool TEditMask::Accepts(size_t index, std::string_view ch, std::string* stored) 
     const Cell& cell = cells_[index];
     bool ok = false;
     switch (cell.kind) {
-        case CellKind::Literal: return false;
-        case CellKind::Digit: ok = IsDigit(ch); break;
-        case CellKind::DigitOrSign: ok = IsDigit(ch) || ch == "+" || ch == "-"; break;
-        case CellKind::Letter: ok = IsLetter(ch); break;
-        case CellKind::AlphaNum: ok = IsLetter(ch) || IsDigit(ch); break;
-        case CellKind::AnyChar: ok = static_cast<unsigned char>(ch[0]) >= ' '; break;
+    case CellKind::Literal: return false;
+    case CellKind::Digit: ok = IsDigit(ch); break;
+    case CellKind::DigitOrSign: ok = IsDigit(ch) || ch == "+" || ch == "-"; break;
+    case CellKind::Letter: ok = IsLetter(ch); break;
+    case CellKind::AlphaNum: ok = IsLetter(ch) || IsDigit(ch); break;
+    case CellKind::AnyChar: ok = static_cast<unsigned char>(ch[0]) >= ' '; break;
     }
     if (ok && stored) {
-        if (cell.charCase > 0) *stored = UpperCase(ch);
-        else if (cell.charCase < 0) *stored = LowerCase(ch);
-        else *stored = std::string(ch);
+        if (cell.charCase > 0)
+            *stored = UpperCase(ch);
+        else if (cell.charCase < 0)
+            *stored = LowerCase(ch);
+        else
+            *stored = std::string(ch);
     }
     return ok;
 }
@@ -153,8 +168,10 @@ std::string TEditMask::Place(std::string_view text, bool formatted) const {
             continue;
         }
         std::string stored;
-        if (next < chars.size() && Accepts(i, chars[next], &stored)) out += stored;
-        else out += blank_;
+        if (next < chars.size() && Accepts(i, chars[next], &stored))
+            out += stored;
+        else
+            out += blank_;
         ++next;
     }
     return out;
@@ -308,7 +325,8 @@ bool TCustomMaskEdit::TypeChar(std::string_view typed) {
     // Typing a literal where it stands steps over it.
     int caret = SelStart();
     const auto& cells = mask_.Cells();
-    if (caret < static_cast<int>(cells.size()) && cells[static_cast<size_t>(caret)].kind == TEditMask::CellKind::Literal &&
+    if (caret < static_cast<int>(cells.size()) &&
+        cells[static_cast<size_t>(caret)].kind == TEditMask::CellKind::Literal &&
         cells[static_cast<size_t>(caret)].literal == ch) {
         ClearSelection();
         SetSelStart(caret + 1);

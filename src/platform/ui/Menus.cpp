@@ -33,7 +33,8 @@ ZB_PUBLISHED(TPopupMenu){
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
 
 TMenuItem::~TMenuItem() {
-    if (parent_) parent_->items_.erase(std::remove(parent_->items_.begin(), parent_->items_.end(), this), parent_->items_.end());
+    if (parent_)
+        parent_->items_.erase(std::remove(parent_->items_.begin(), parent_->items_.end(), this), parent_->items_.end());
     for (TMenuItem* i : items_) i->parent_ = nullptr;
 }
 

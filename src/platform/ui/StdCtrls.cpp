@@ -8,7 +8,8 @@
 
 namespace zb {
 
-const EnumNames ComboBoxStyleNames = {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"};
+const EnumNames ComboBoxStyleNames = {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed",
+                                      "csOwnerDrawVariable"};
 const EnumNames CheckBoxStateNames = {"cbUnchecked", "cbChecked", "cbGrayed"};
 namespace {
 const EnumNames kTextLayoutNames = {"tlTop", "tlCenter", "tlBottom"};
@@ -38,7 +39,8 @@ ZB_PUBLISHED(TCustomEdit){
     prop::Char("PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar),
     prop::Bool("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect),
     prop::Bool("AutoSize", &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize),
-    prop::Enum("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle, BorderStyleNames, "TBorderStyle"),
+    prop::Enum("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle, BorderStyleNames,
+               "TBorderStyle"),
     prop::Event("OnChange", &TCustomEdit::OnChange),
 };
 ZB_PUBLISHED(TEdit){};
@@ -181,9 +183,9 @@ TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
 
 std::string TCustomEdit::ApplyCase(std::string_view text) const {
     switch (charCase_) {
-        case TEditCharCase::ecUpperCase: return UpperCase(text);
-        case TEditCharCase::ecLowerCase: return LowerCase(text);
-        default: return std::string(text);
+    case TEditCharCase::ecUpperCase: return UpperCase(text);
+    case TEditCharCase::ecLowerCase: return LowerCase(text);
+    default: return std::string(text);
     }
 }
 
@@ -257,16 +259,16 @@ bool TCustomEdit::WantsKey(Word key, TShiftState) const {
 void TCustomEdit::DoKeyDown(Word& key, TShiftState shift) {
     int len = Length();
     switch (key) {
-        case VK_LEFT: SetSelStart(selStart_ - 1); break;
-        case VK_RIGHT: SetSelStart(selStart_ + selLength_ + (selLength_ ? 0 : 1)); break;
-        case VK_HOME: SetSelStart(0); break;
-        case VK_END: SetSelStart(len); break;
-        case VK_DELETE:
-            if (readOnly_) break;
-            if (selLength_ == 0 && selStart_ < len) selLength_ = 1;
-            SetSelText("");
-            break;
-        default: return;
+    case VK_LEFT: SetSelStart(selStart_ - 1); break;
+    case VK_RIGHT: SetSelStart(selStart_ + selLength_ + (selLength_ ? 0 : 1)); break;
+    case VK_HOME: SetSelStart(0); break;
+    case VK_END: SetSelStart(len); break;
+    case VK_DELETE:
+        if (readOnly_) break;
+        if (selLength_ == 0 && selStart_ < len) selLength_ = 1;
+        SetSelText("");
+        break;
+    default: return;
     }
 }
 
@@ -351,8 +353,10 @@ int TMemo::LineFromChar(int charIndex) const {
     size_t end = Utf8Offset(text, static_cast<size_t>(std::max(charIndex, 0)));
     int line = 0;
     for (size_t i = 0; i < end && i < text.size(); ++i) {
-        if (text[i] == '\n') ++line;
-        else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) ++line;
+        if (text[i] == '\n')
+            ++line;
+        else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))
+            ++line;
     }
     return line;
 }
@@ -437,8 +441,10 @@ void TCustomComboBox::SetStyle(TComboBoxStyle s) {
 void TCustomComboBox::SetDroppedDown(bool on) {
     if (on == droppedDown_) return;
     droppedDown_ = on;
-    if (on) OnDropDown(this);
-    else OnCloseUp(this);
+    if (on)
+        OnDropDown(this);
+    else
+        OnCloseUp(this);
 }
 
 void TCustomComboBox::Clear() {
@@ -469,8 +475,10 @@ void TCustomComboBox::DoKeyDown(Word& key, TShiftState shift) {
         key = 0;
         return;
     }
-    if (key == VK_DOWN && itemIndex_ + 1 < items_->Count()) Select(itemIndex_ + 1);
-    else if (key == VK_UP && itemIndex_ > 0) Select(itemIndex_ - 1);
+    if (key == VK_DOWN && itemIndex_ + 1 < items_->Count())
+        Select(itemIndex_ + 1);
+    else if (key == VK_UP && itemIndex_ > 0)
+        Select(itemIndex_ - 1);
 }
 
 void TCustomComboBox::DoKeyPress(char& key) {
@@ -526,12 +534,14 @@ void TListBox::SetItemIndex(int index) {
 }
 
 bool TListBox::Selected(int index) const {
-    if (index < 0 || index >= items_->Count()) throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= items_->Count())
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
     return selected_[static_cast<size_t>(index)];
 }
 
 void TListBox::SetSelected(int index, bool on) {
-    if (index < 0 || index >= items_->Count()) throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= items_->Count())
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
     if (!multiSelect_) {
         SetItemIndex(on ? index : (itemIndex_ == index ? -1 : itemIndex_));
         return;
@@ -606,9 +616,11 @@ void TCheckBox::SetState(TCheckBoxState state) {
 void TCheckBox::Click() {
     if (!Enabled()) return;
     switch (state_) {
-        case TCheckBoxState::cbUnchecked: SetState(allowGrayed_ ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked); break;
-        case TCheckBoxState::cbGrayed: SetState(TCheckBoxState::cbChecked); break;
-        case TCheckBoxState::cbChecked: SetState(TCheckBoxState::cbUnchecked); break;
+    case TCheckBoxState::cbUnchecked:
+        SetState(allowGrayed_ ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked);
+        break;
+    case TCheckBoxState::cbGrayed: SetState(TCheckBoxState::cbChecked); break;
+    case TCheckBoxState::cbChecked: SetState(TCheckBoxState::cbUnchecked); break;
     }
 }
 

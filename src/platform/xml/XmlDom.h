@@ -93,7 +93,7 @@ public:
 
 protected:
     XmlNode(std::shared_ptr<xmldetail::DocState> doc, void* node) : doc_(std::move(doc)), node_(node) {}
-    void* Raw() const;                 // the node, or the current document for a document handle
+    void* Raw() const;  // the node, or the current document for a document handle
     void* RequireRaw(const char* operation) const;
     static XmlNode Wrap(const std::shared_ptr<xmldetail::DocState>& doc, void* node);
 

@@ -16,10 +16,8 @@ thread_local int guardDepth = 0;
 // Documents come from users, files and the network; resolving a SYSTEM entity
 // or DTD would read local files or reach out, so inside our parses nothing
 // external is ever opened.
-xmlParserInputPtr RefusingLoader(const char* url, const char* id, xmlParserCtxtPtr ctxt)
-{
-    if (guardDepth > 0)
-        return nullptr;
+xmlParserInputPtr RefusingLoader(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
+    if (guardDepth > 0) return nullptr;
     return previousLoader ? previousLoader(url, id, ctxt) : nullptr;
 }
 
@@ -27,8 +25,7 @@ void SilentGenericError(void*, const char*, ...) {}
 
 }  // namespace
 
-void EnsureXmlRuntime()
-{
+void EnsureXmlRuntime() {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();

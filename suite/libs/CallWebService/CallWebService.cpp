@@ -32,33 +32,26 @@ struct Failure {
 
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 
-bool IsElement(const xmlNode* n, const char* localName)
-{
+bool IsElement(const xmlNode* n, const char* localName) {
     return n && n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), localName) == 0;
 }
 
-const xmlNode* FirstElement(const xmlNode* parent)
-{
+const xmlNode* FirstElement(const xmlNode* parent) {
     for (const xmlNode* n = parent ? parent->children : nullptr; n; n = n->next)
-        if (n->type == XML_ELEMENT_NODE)
-            return n;
+        if (n->type == XML_ELEMENT_NODE) return n;
     return nullptr;
 }
 
-std::string TextOf(const xmlNode* n)
-{
+std::string TextOf(const xmlNode* n) {
     xmlChar* content = xmlNodeGetContent(n);
     std::string text = content ? reinterpret_cast<const char*>(content) : "";
     xmlFree(content);
     return text;
 }
 
-std::string BuildEnvelope(const char* method, const char* request)
-{
-    if (xmlValidateNCName(X(method), 0) != 0)
-        throw Failure{std::string("invalid method name: ") + method};
-    if (!xmlCheckUTF8(X(request)))
-        throw Failure{"the request is not UTF-8 text"};
+std::string BuildEnvelope(const char* method, const char* request) {
+    if (xmlValidateNCName(X(method), 0) != 0) throw Failure{std::string("invalid method name: ") + method};
+    if (!xmlCheckUTF8(X(request))) throw Failure{"the request is not UTF-8 text"};
     std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(xmlNewDoc(X("1.0")), xmlFreeDoc);
     xmlNodePtr envelope = xmlNewNode(nullptr, X("Envelope"));
     xmlDocSetRootElement(doc.get(), envelope);
@@ -76,21 +69,17 @@ std::string BuildEnvelope(const char* method, const char* request)
     return text;
 }
 
-size_t Collect(char* data, size_t size, size_t count, void* user)
-{
+size_t Collect(char* data, size_t size, size_t count, void* user) {
     auto* answer = static_cast<std::string*>(user);
     const size_t bytes = size * count;
-    if (answer->size() + bytes > kMaxAnswer)
-        return 0;  // makes curl fail the transfer
+    if (answer->size() + bytes > kMaxAnswer) return 0;  // makes curl fail the transfer
     answer->append(data, bytes);
     return bytes;
 }
 
-std::string Post(const char* address, const char* method, const std::string& envelope, long& status)
-{
+std::string Post(const char* address, const char* method, const std::string& envelope, long& status) {
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl)
-        throw Failure{"cannot start the HTTP client"};
+    if (!curl) throw Failure{"cannot start the HTTP client"};
     curl_slist* headers = nullptr;
     headers = curl_slist_append(headers, "Content-Type: text/xml; charset=utf-8");
     headers = curl_slist_append(headers, ("SOAPAction: \"" + std::string(method) + "\"").c_str());
@@ -115,8 +104,7 @@ std::string Post(const char* address, const char* method, const std::string& env
     return answer;
 }
 
-std::string AnswerText(const std::string& answer, long status)
-{
+std::string AnswerText(const std::string& answer, long status) {
     std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
         xmlReadMemory(answer.data(), static_cast<int>(answer.size()), nullptr, nullptr,
                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
@@ -125,20 +113,16 @@ std::string AnswerText(const std::string& answer, long status)
     if (!IsElement(root, "Envelope"))
         throw Failure{"the web service answered HTTP " + std::to_string(status) + " without a SOAP envelope"};
     const xmlNode* body = FirstElement(root);
-    while (body && !IsElement(body, "Body"))
-        body = body->next;
+    while (body && !IsElement(body, "Body")) body = body->next;
     const xmlNode* response = FirstElement(body);
-    if (!response)
-        throw Failure{"the SOAP answer has an empty body"};
+    if (!response) throw Failure{"the SOAP answer has an empty body"};
     if (IsElement(response, "Fault")) {
         std::string reason = "SOAP fault";
         for (const xmlNode* n = response->children; n; n = n->next)
-            if (IsElement(n, "faultstring"))
-                reason += ": " + TextOf(n);
+            if (IsElement(n, "faultstring")) reason += ": " + TextOf(n);
         throw Failure{reason};
     }
-    if (status < 200 || status > 299)
-        throw Failure{"the web service answered HTTP " + std::to_string(status)};
+    if (status < 200 || status > 299) throw Failure{"the web service answered HTTP " + std::to_string(status)};
     const xmlNode* value = FirstElement(response);
     return TextOf(value ? value : response);
 }
@@ -149,20 +133,17 @@ extern "C" {
 
 // 1 when the answer was written into `answerFile`, 0 otherwise.
 __attribute__((visibility("default"))) int CallWebServiceFx(const char* address, const char* method,
-                                                            const char* request, const char* answerFile)
-{
+                                                            const char* request, const char* answerFile) {
     lastError.clear();
     try {
-        if (!address || !method || !request || !answerFile)
-            throw Failure{"missing argument"};
+        if (!address || !method || !request || !answerFile) throw Failure{"missing argument"};
         long status = 0;
         const std::string body = Post(address, method, BuildEnvelope(method, request), status);
         const std::string answer = AnswerText(body, status);
         std::ofstream out(answerFile, std::ios::binary | std::ios::trunc);
         out.write(answer.data(), static_cast<std::streamsize>(answer.size()));
         out.close();
-        if (!out)
-            throw Failure{std::string("cannot write the answer file ") + answerFile};
+        if (!out) throw Failure{std::string("cannot write the answer file ") + answerFile};
         return 1;
     } catch (const Failure& f) {
         lastError = f.reason;

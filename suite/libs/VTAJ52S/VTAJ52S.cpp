@@ -109,7 +109,9 @@ private:
         zb::TZbADOQuery q(&conn);
         int n = Count(pick);
         if (n == 3 && zb::VarToStr(At(pick, 0)) == std::string(1, '\x04')) {
-            q.SetSQLText("SELECT COUNT(*) AS N FROM CUSTA WHERE TA002 = :C AND (:B = '' OR TA001 >= :B) AND (:E = '' OR TA001 <= :E)");
+            q.SetSQLText(
+                "SELECT COUNT(*) AS N FROM CUSTA WHERE TA002 = :C AND (:B = '' OR TA001 >= :B) AND (:E = '' OR TA001 "
+                "<= :E)");
             q.ParamByName("C").SetAsString(company);
             q.ParamByName("B").SetAsString(zb::VarToStr(At(pick, 1)));
             q.ParamByName("E").SetAsString(zb::VarToStr(At(pick, 2)));
@@ -147,9 +149,10 @@ private:
         try {
             zb::suite::EnsureServerTables(zb::suite::ServerConnectionString());
             zb::TZbADOQuery q(&Connection());
-            q.SetSQLText("INSERT INTO ZBJOBRUNS (JOBID, NUMBERTEXT, PROGRAMME, COMPANY, USERID, COMPANYDB, PRODUCTID,"
-                         " PARAMS, STARTED, FINISHED, RESULT, MESSAGE)"
-                         " VALUES (:J, :NT, 'VTAJ52', :C, :U, :CDB, :PID, :PAR, :ST, :FI, :R, :M)");
+            q.SetSQLText(
+                "INSERT INTO ZBJOBRUNS (JOBID, NUMBERTEXT, PROGRAMME, COMPANY, USERID, COMPANYDB, PRODUCTID,"
+                " PARAMS, STARTED, FINISHED, RESULT, MESSAGE)"
+                " VALUES (:J, :NT, 'VTAJ52', :C, :U, :CDB, :PID, :PAR, :ST, :FI, :R, :M)");
             q.ParamByName("J").SetAsString(a.answer);
             q.ParamByName("NT").SetAsString(a.numberText);
             q.ParamByName("C").SetAsString(a.company);
@@ -163,8 +166,10 @@ private:
             q.ParamByName("M").SetAsString(message);
             q.ExecSQL();
         } catch (const std::exception& e) {
-            if (lastMessage_.empty()) lastMessage_ = std::string("VTAJ52S: the run could not be recorded: ") + e.what();
-            else lastMessage_ += std::string("; the run could not be recorded: ") + e.what();
+            if (lastMessage_.empty())
+                lastMessage_ = std::string("VTAJ52S: the run could not be recorded: ") + e.what();
+            else
+                lastMessage_ += std::string("; the run could not be recorded: ") + e.what();
             if (std::string(result) == "OK") throw zb::EOleError(lastMessage_);
         }
     }

@@ -40,66 +40,52 @@ struct Failure {
     std::string reason;
 };
 
-void SetMessage(char* buffer, const std::string& text)
-{
-    if (!buffer)
-        return;
+void SetMessage(char* buffer, const std::string& text) {
+    if (!buffer) return;
     const size_t n = std::min<size_t>(text.size(), 255);
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
 }
 
-std::string FileStore()
-{
+std::string FileStore() {
     zb::TRegistry reg(zb::HKEY_LOCAL_MACHINE);
-    if (!reg.OpenKeyReadOnly(kUpgraderKey))
-        throw Failure{"the upgrader's registry key is missing"};
+    if (!reg.OpenKeyReadOnly(kUpgraderKey)) throw Failure{"the upgrader's registry key is missing"};
     std::string store = reg.ReadString("FileStore");
-    while (!store.empty() && (store.back() == ' ' || store.back() == '/'))
-        store.pop_back();
-    if (store.empty())
-        throw Failure{"no FileStore is configured"};
+    while (!store.empty() && (store.back() == ' ' || store.back() == '/')) store.pop_back();
+    if (store.empty()) throw Failure{"no FileStore is configured"};
     return store;
 }
 
 bool IsHttp(const std::string& store) { return store.rfind("http://", 0) == 0 || store.rfind("https://", 0) == 0; }
 
 // The remote name as folder names below the store.
-std::vector<std::string> StoreParts(std::string remote)
-{
+std::vector<std::string> StoreParts(std::string remote) {
     for (char& c : remote)
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     if (remote.size() >= 2 && std::isalpha(static_cast<unsigned char>(remote[0])) && remote[1] == ':')
         remote.erase(0, 2);
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= remote.size()) {
         size_t end = remote.find('/', start);
-        if (end == std::string::npos)
-            end = remote.size();
+        if (end == std::string::npos) end = remote.size();
         std::string part = remote.substr(start, end - start);
-        if (part == "..")
-            throw Failure{"the remote name leaves the file store: " + remote};
-        if (!part.empty() && part != ".")
-            parts.push_back(std::move(part));
+        if (part == "..") throw Failure{"the remote name leaves the file store: " + remote};
+        if (!part.empty() && part != ".") parts.push_back(std::move(part));
         start = end + 1;
     }
-    if (parts.empty())
-        throw Failure{"no remote file name"};
+    if (parts.empty()) throw Failure{"no remote file name"};
     return parts;
 }
 
 // Writes through a neighbour file and renames it over the target, so a file
 // that is in use (a loaded library) is replaced, never overwritten in place.
 template <typename Fill>
-void ReplaceFile(const fs::path& target, Fill fill)
-{
+void ReplaceFile(const fs::path& target, Fill fill) {
     const fs::path part = target.string() + ".part";
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw Failure{"cannot write " + part.string()};
+        if (!out) throw Failure{"cannot write " + part.string()};
         fill(out);
         out.close();
         if (!out) {
@@ -116,17 +102,14 @@ void ReplaceFile(const fs::path& target, Fill fill)
     }
 }
 
-size_t WriteToStream(char* data, size_t size, size_t count, void* user)
-{
+size_t WriteToStream(char* data, size_t size, size_t count, void* user) {
     static_cast<std::ofstream*>(user)->write(data, static_cast<std::streamsize>(size * count));
     return size * count;
 }
 
-void FetchHttp(const std::string& store, const std::vector<std::string>& parts, const fs::path& archive, long timeout)
-{
+void FetchHttp(const std::string& store, const std::vector<std::string>& parts, const fs::path& archive, long timeout) {
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl)
-        throw Failure{"cannot start the HTTP client"};
+    if (!curl) throw Failure{"cannot start the HTTP client"};
     std::string url = store;
     for (const std::string& part : parts) {
         char* escaped = curl_easy_escape(curl.get(), part.c_str(), static_cast<int>(part.size()));
@@ -139,32 +122,30 @@ void FetchHttp(const std::string& store, const std::vector<std::string>& parts, 
     CURLcode rc = CURLE_OK;
     try {
         ReplaceFile(archive, [&](std::ofstream& out) {
-        curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, timeout);
-        curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, timeout * 10);
-        curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteToStream);
-        curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &out);
-        curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
-        rc = curl_easy_perform(curl.get());
-        curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
-        if (rc != CURLE_OK || status != 200)
-            out.setstate(std::ios::failbit);  // nothing half-fetched replaces the archive
+            curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+            curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, timeout);
+            curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, timeout * 10);
+            curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteToStream);
+            curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &out);
+            curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
+            rc = curl_easy_perform(curl.get());
+            curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+            if (rc != CURLE_OK || status != 200)
+                out.setstate(std::ios::failbit);  // nothing half-fetched replaces the archive
         });
     } catch (const Failure&) {
         if (rc != CURLE_OK)
             throw Failure{"download of " + url + " failed: " + (*error ? error : curl_easy_strerror(rc))};
-        if (status != 200)
-            throw Failure{"the file store answered HTTP " + std::to_string(status) + " for " + url};
+        if (status != 200) throw Failure{"the file store answered HTTP " + std::to_string(status) + " for " + url};
         throw;
     }
 }
 
 // A stamp "yyyy-mm-dd hh:nn:ss" (any separators, time optional) or
 // "yyyymmdd[hhnnss]" as local time; false when it cannot be read.
-bool ParseStamp(const std::string& stamp, std::time_t& when)
-{
+bool ParseStamp(const std::string& stamp, std::time_t& when) {
     std::vector<std::string> groups;
     std::string current;
     for (char c : stamp) {
@@ -175,21 +156,17 @@ bool ParseStamp(const std::string& stamp, std::time_t& when)
             current.clear();
         }
     }
-    if (!current.empty())
-        groups.push_back(current);
+    if (!current.empty()) groups.push_back(current);
     int v[6] = {0, 0, 0, 0, 0, 0};
     if (!groups.empty() && groups[0].size() >= 8) {
         const std::string& d = groups[0];
-        if (d.size() != 8 && d.size() != 12 && d.size() != 14)
-            return false;
+        if (d.size() != 8 && d.size() != 12 && d.size() != 14) return false;
         for (size_t i = 0; i * 2 + 4 <= d.size() && i < 6; ++i)
             v[i] = i == 0 ? std::stoi(d.substr(0, 4)) : std::stoi(d.substr(2 + 2 * i, 2));
     } else {
-        if (groups.size() < 3)
-            return false;
+        if (groups.size() < 3) return false;
         for (size_t i = 0; i < groups.size() && i < 6; ++i) {
-            if (groups[i].size() > 4)
-                return false;
+            if (groups[i].size() > 4) return false;
             v[i] = std::stoi(groups[i]);
         }
     }
@@ -207,26 +184,22 @@ bool ParseStamp(const std::string& stamp, std::time_t& when)
     return when != static_cast<std::time_t>(-1);
 }
 
-std::time_t ModificationTime(const char* file)
-{
+std::time_t ModificationTime(const char* file) {
     struct stat st {};
     return stat(file, &st) == 0 ? st.st_mtime : 0;
 }
 
 // The entry's place below `target`; refuses names that would leave it.
-fs::path EntryPath(const fs::path& target, std::string name)
-{
+fs::path EntryPath(const fs::path& target, std::string name) {
     for (char& c : name)
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     const fs::path relative = fs::path(name).lexically_normal();
     if (name.empty() || relative.is_absolute() || relative.has_root_name() || *relative.begin() == "..")
         throw Failure{"the archive entry " + name + " leaves the target folder"};
     return target / relative;
 }
 
-void Unzip(const std::string& archive, const fs::path& target)
-{
+void Unzip(const std::string& archive, const fs::path& target) {
     int error = 0;
     std::unique_ptr<zip_t, void (*)(zip_t*)> zip(zip_open(archive.c_str(), ZIP_RDONLY, &error), zip_discard);
     if (!zip) {
@@ -243,8 +216,7 @@ void Unzip(const std::string& archive, const fs::path& target)
         if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             throw Failure{"cannot read the archive " + archive};
         total += st.size;
-        if (total > kMaxUnpacked)
-            throw Failure{"the archive " + archive + " unpacks beyond the allowed size"};
+        if (total > kMaxUnpacked) throw Failure{"the archive " + archive + " unpacks beyond the allowed size"};
         const std::string name = st.name;
         const fs::path place = EntryPath(target, name);
         std::error_code ec;
@@ -253,22 +225,19 @@ void Unzip(const std::string& archive, const fs::path& target)
             continue;
         }
         fs::create_directories(place.parent_path(), ec);
-        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> in(zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(i), 0),
-                                                            zip_fclose);
-        if (!in)
-            throw Failure{"cannot read " + name + " in " + archive + ": " + zip_strerror(zip.get())};
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> in(
+            zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(i), 0), zip_fclose);
+        if (!in) throw Failure{"cannot read " + name + " in " + archive + ": " + zip_strerror(zip.get())};
         ReplaceFile(place, [&](std::ofstream& out) {
             char buf[65536];
             zip_int64_t n = 0;
             std::uint64_t written = 0;
             while ((n = zip_fread(in.get(), buf, sizeof buf)) > 0) {
                 written += static_cast<std::uint64_t>(n);
-                if (written > st.size)
-                    break;  // an entry larger than it says is refused below
+                if (written > st.size) break;  // an entry larger than it says is refused below
                 out.write(buf, n);
             }
-            if (n < 0 || written != st.size)
-                out.setstate(std::ios::failbit);
+            if (n < 0 || written != st.size) out.setstate(std::ios::failbit);
         });
     }
 }
@@ -279,14 +248,11 @@ extern "C" {
 
 // 1 when the local file is to be downloaded: it is missing, or the server's
 // stamp is newer than its modification time by more than a second.
-__attribute__((visibility("default"))) int CompareFileToDown(const char* stamp, const char* localFile)
-{
+__attribute__((visibility("default"))) int CompareFileToDown(const char* stamp, const char* localFile) {
     try {
-        if (!localFile || !*localFile)
-            return 0;
+        if (!localFile || !*localFile) return 0;
         std::error_code ec;
-        if (!fs::exists(localFile, ec))
-            return 1;
+        if (!fs::exists(localFile, ec)) return 1;
         std::time_t server = 0;
         if (!stamp || !ParseStamp(stamp, server))
             return 0;  // an unreadable stamp says nothing newer: the local copy is kept
@@ -302,27 +268,22 @@ __attribute__((visibility("default"))) int CompareFileToDown(const char* stamp, 
 __attribute__((visibility("default"))) int ZBDownLoadFileEx(int kind, const char* field, const char* user,
                                                             const char* timeout, const char* remote,
                                                             const char* localArchive, int* size, char* message,
-                                                            void* scratch, int showProgress)
-{
+                                                            void* scratch, int showProgress) {
     try {
         SetMessage(message, "");
-        if (!remote || !localArchive || !*localArchive)
-            throw Failure{"missing file name"};
+        if (!remote || !localArchive || !*localArchive) throw Failure{"missing file name"};
         const std::string store = FileStore();
         const std::vector<std::string> parts = StoreParts(remote);
         const fs::path archive = localArchive;
         long seconds = timeout ? std::strtol(timeout, nullptr, 10) : 0;
-        if (seconds <= 0)
-            seconds = 60;
+        if (seconds <= 0) seconds = 60;
         if (IsHttp(store)) {
             FetchHttp(store, parts, archive, seconds);
         } else {
             fs::path source = store;
-            for (const std::string& part : parts)
-                source /= part;
+            for (const std::string& part : parts) source /= part;
             std::ifstream in(source, std::ios::binary);
-            if (!in)
-                throw Failure{"the file store has no " + source.string()};
+            if (!in) throw Failure{"the file store has no " + source.string()};
             ReplaceFile(archive, [&](std::ofstream& out) { out << in.rdbuf(); });
         }
         if (size) {
@@ -341,12 +302,10 @@ __attribute__((visibility("default"))) int ZBDownLoadFileEx(int kind, const char
 
 // Unpacks every entry of the archive below `target`, replacing files there.
 __attribute__((visibility("default"))) int UnZipFilesOrDir(const char* archive, const char* target, char* message,
-                                                           void* scratch)
-{
+                                                           void* scratch) {
     try {
         SetMessage(message, "");
-        if (!archive || !target)
-            throw Failure{"missing file name"};
+        if (!archive || !target) throw Failure{"missing file name"};
         Unzip(archive, *target ? fs::path(target) : fs::current_path());
         return 1;
     } catch (const Failure& f) {

@@ -32,24 +32,24 @@ Rgb Ink(int id, bool disabled) {
 bool Inked(int id, int x, int y) {
     if (x < 2 || y < 2 || x >= kSize - 2 || y >= kSize - 2) return false;
     switch (id) {
-        case 4:  // clear: a cross
-            return x == y || x + y == kSize - 1;
-        case 8:  // quick pick: a magnifier ring with a handle
-        {
-            int dx = x - 8, dy = y - 8;
-            int d = dx * dx + dy * dy;
-            return (d >= 16 && d <= 30) || (x > 11 && x == y && x < 17);
-        }
-        case 9:  // date: a calendar frame with a header bar
-            return x == 3 || x == kSize - 4 || y == 3 || y == kSize - 4 || y == 6 || (x % 4 == 1 && y % 4 == 1);
-        case 39:  // users: two heads
-            return ((x - 6) * (x - 6) + (y - 7) * (y - 7) <= 6) || ((x - 13) * (x - 13) + (y - 7) * (y - 7) <= 6) ||
-                   (y >= 12 && y <= 15);
-        case 47:  // delete: a minus bar
-            return y >= 9 && y <= 10 && x >= 4 && x <= kSize - 5;
-        default:  // a frame and the number's bits along the middle row
-            if (x == 2 || x == kSize - 3 || y == 2 || y == kSize - 3) return true;
-            return y == 10 && x >= 4 && x < 10 && ((id >> (x - 4)) & 1);
+    case 4:  // clear: a cross
+        return x == y || x + y == kSize - 1;
+    case 8:  // quick pick: a magnifier ring with a handle
+    {
+        int dx = x - 8, dy = y - 8;
+        int d = dx * dx + dy * dy;
+        return (d >= 16 && d <= 30) || (x > 11 && x == y && x < 17);
+    }
+    case 9:  // date: a calendar frame with a header bar
+        return x == 3 || x == kSize - 4 || y == 3 || y == kSize - 4 || y == 6 || (x % 4 == 1 && y % 4 == 1);
+    case 39:  // users: two heads
+        return ((x - 6) * (x - 6) + (y - 7) * (y - 7) <= 6) || ((x - 13) * (x - 13) + (y - 7) * (y - 7) <= 6) ||
+               (y >= 12 && y <= 15);
+    case 47:  // delete: a minus bar
+        return y >= 9 && y <= 10 && x >= 4 && x <= kSize - 5;
+    default:  // a frame and the number's bits along the middle row
+        if (x == 2 || x == kSize - 3 || y == 2 || y == kSize - 3) return true;
+        return y == 10 && x >= 4 && x < 10 && ((id >> (x - 4)) & 1);
     }
 }
 

@@ -43,8 +43,8 @@ int main() {
         a->DoExtra(b.get());
         Check(codes == std::vector<std::int32_t>{320} && sender == a.get(), "slot 15 notifies 320 from the controller");
         try {
-            a->OpenJob(zb::VarArrayOf({zb::Variant("ADMIN"), zb::Variant("01"), zb::Variant("ZB01"), zb::Variant(0),
-                                       zb::Variant()}));
+            a->OpenJob(zb::VarArrayOf(
+                {zb::Variant("ADMIN"), zb::Variant("01"), zb::Variant("ZB01"), zb::Variant(0), zb::Variant()}));
             Check(false, "OpenJob raises without a job form");
         } catch (const zb::Exception& e) {
             Check(e.Message() == "ZEB DLL Internal Error :\rNot Assign \"frmBaseBatchClass\" varible",
