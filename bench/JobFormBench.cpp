@@ -10,6 +10,7 @@
 #include "controls/SelectPnl.h"
 #include "forms/framework/BaseGene.h"
 #include "platform/core/Published.h"
+#include "util/JobParams.h"
 
 namespace zb {
 
@@ -45,24 +46,15 @@ ZB_PUBLISHED(TfrmBenchJob){};
 namespace {
 
 // [#5, [code, name], ...] with `rows` entries.
-Variant ListValue(int rows) {
-    std::vector<Variant> items = {Variant(std::string(1, '\x05'))};
-    items.reserve(static_cast<std::size_t>(rows) + 1);
-    for (int i = 0; i < rows; ++i)
-        items.push_back(
-            VarArrayOf({Variant("B" + std::to_string(100000000 + i)), Variant("手册" + std::to_string(i))}));
-    return VarArrayOf(std::move(items));
-}
-
-Variant Request(const Variant& list) {
-    return VarArrayOf(
-        {Variant(0),
-         VarArrayOf({Variant(true),
-                     VarArrayOf({VarArrayOf({VarArrayOf({Variant("清单"), Variant("sp01")})}), VarArrayOf({list})})})});
+Variant HandbookList(int rows) {
+    TListRows items;
+    items.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) items.push_back({"B" + std::to_string(100000000 + i), "手册" + std::to_string(i)});
+    return ListValue(items);
 }
 
 void BM_ApplyListRequest(benchmark::State& state) {
-    const Variant request = Request(ListValue(static_cast<int>(state.range(0))));
+    const Variant request = RunRequestBlock(runmode::Check, {{"sp01", HandbookList(static_cast<int>(state.range(0)))}});
     auto* form = TCustomForm::Create<TfrmBenchJob>(nullptr);
     for (auto _ : state) {
         form->ApplyRequest(request);
@@ -75,7 +67,7 @@ BENCHMARK(BM_ApplyListRequest)->RangeMultiplier(10)->Range(100, 10000)->Unit(ben
 
 void BM_CollectParams(benchmark::State& state) {
     auto* form = TCustomForm::Create<TfrmBenchJob>(nullptr);
-    form->ApplyRequest(Request(ListValue(static_cast<int>(state.range(0)))));
+    form->ApplyRequest(RunRequestBlock(runmode::Check, {{"sp01", HandbookList(static_cast<int>(state.range(0)))}}));
     for (auto _ : state) {
         if (!form->CollectParams()) state.SkipWithError("CollectParams refused");
         benchmark::DoNotOptimize(form->Params);

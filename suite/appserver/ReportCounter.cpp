@@ -17,6 +17,8 @@
 #include "platform/remote/AutoObject.h"
 #include "platform/remote/ClientDataSet.h"
 #include "platform/remote/SvrController.h"
+#include "util/JobParams.h"
+#include "util/LibStrs.h"
 
 namespace zb::suite {
 
@@ -251,13 +253,14 @@ private:
             static const Variant none;
             return (i >= lo && i <= hi) ? env[i] : none;
         };
-        std::string program = UpperCase(VarToStr(slot(1)));
+        std::string program = UpperCase(VarToStr(slot(envslot::ProgramCode)));
         if (Trim(program).empty()) throw EOleError("the job names no program");
         int runMode = 0;
-        if (!slot(10).IsEmpty() && !slot(10).IsNull()) runMode = static_cast<int>(slot(10).ToInt());
+        if (!IsEmptyOrNull(slot(envslot::RunMode))) runMode = static_cast<int>(slot(envslot::RunMode).ToInt());
         double now = Now();
         std::string runTime = Stamp(now);
-        if (slot(11).Type() == VarType::DateTime || slot(11).IsNumeric()) runTime = Stamp(slot(11).ToDate());
+        if (const Variant& due = slot(envslot::RunTime); due.Type() == VarType::DateTime || due.IsNumeric())
+            runTime = Stamp(due.ToDate());
         // Whatever follows the three parts (the periodic schedule) is kept as it came.
         std::string schedule;
         int count = ElementCount(params);
@@ -277,9 +280,9 @@ private:
             q.ParamByName("ID").SetAsString(id);
             q.ParamByName("KIND").SetAsString(kind);
             q.ParamByName("PROG").SetAsString(program);
-            q.ParamByName("COMP").SetAsString(VarToStr(slot(4)));
-            q.ParamByName("USR").SetAsString(VarToStr(slot(5)));
-            q.ParamByName("CDB").SetAsString(VarToStr(slot(6)));
+            q.ParamByName("COMP").SetAsString(VarToStr(slot(envslot::CompanyID)));
+            q.ParamByName("USR").SetAsString(VarToStr(slot(envslot::UserID)));
+            q.ParamByName("CDB").SetAsString(VarToStr(slot(envslot::CompanyDB)));
             q.ParamByName("WS").SetAsString(workstation);
             q.ParamByName("MODE").SetAsInteger(runMode);
             q.ParamByName("RT").SetAsString(runTime);

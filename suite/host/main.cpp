@@ -22,6 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UserAgent.h"
 #include "plugin/DLLBaseCtrller.h"
+#include "util/JobParams.h"
 
 namespace {
 
@@ -96,14 +97,14 @@ std::optional<Variant> SettingValue(const std::string& option, const std::string
     }
     if (option == "--range") {
         if (items.size() != 2) return std::nullopt;
-        return zb::VarArrayOf({Variant(std::string(1, '\x04')), Variant(items[0]), Variant(items[1])});
+        return zb::RangeValue(items[0], items[1]);
     }
-    std::vector<Variant> list = {Variant(std::string(1, '\x05'))};
+    zb::TListRows rows;
     for (const auto& item : items) {
         if (item.empty()) return std::nullopt;
-        list.push_back(zb::VarArrayOf({Variant(item)}));
+        rows.push_back({item});
     }
-    return zb::VarArrayOf(std::move(list));
+    return zb::ListValue(rows);
 }
 
 // Every message the job looked up, shown or only logged, in order.
@@ -118,7 +119,7 @@ void PrintMessageLog(const zb::DispatchPtr& hostObject) {
 
 int main(int argc, char** argv) {
     std::string plugin, user = "admin", company = "DEMO", companyDB = "DEMODB", database;
-    std::vector<std::pair<std::string, Variant>> settings;
+    std::vector<zb::TRequestSetting> settings;
     std::vector<std::pair<std::string, std::string>> clicks;
     std::vector<Variant> inputDays;
     long runMode = 1;
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
                 return Fail(opt == "--set"     ? "--set needs NAME=VALUE"
                             : opt == "--range" ? "--range needs NAME=FROM,TO"
                                                : "--list needs NAME=ITEM[,ITEM...]");
-            settings.emplace_back(text.substr(0, at), std::move(*setting));
+            settings.push_back({text.substr(0, at), std::move(*setting)});
         } else {
             return Fail("unknown option \"" + opt + "\" (try --help)");
         }
@@ -204,8 +205,7 @@ int main(int argc, char** argv) {
         for (const auto& [form, name] : clicks) agent.Click(form, name);
         zb::TUserAgentScope scope(&agent);
         try {
-            Variant login =
-                zb::VarArrayOf({Variant(user), Variant(company), Variant(companyDB), Variant(0), Variant("")});
+            const Variant login = zb::LoginArray({user, company, companyDB});
             std::int32_t opened = ctrl->OpenJob(login);
             std::cout << "OpenJob " << opened << std::endl;
             if (opened != 0) {
@@ -215,14 +215,7 @@ int main(int argc, char** argv) {
                 if (!ctrl->IsClosed()) ctrl->CloseJob();
                 rc = Fail("the job did not open (OpenJob " + std::to_string(opened) + ")");
             } else if (!settings.empty()) {
-                std::vector<Variant> pairs, values;
-                for (const auto& [name, val] : settings) {
-                    pairs.push_back(zb::VarArrayOf({Variant(name), Variant(name)}));
-                    values.push_back(val);
-                }
-                Variant block = zb::VarArrayOf(
-                    {Variant(static_cast<int>(runMode)),
-                     zb::VarArrayOf({Variant(true), zb::VarArrayOf({zb::VarArrayOf(pairs), zb::VarArrayOf(values)})})});
+                const Variant block = zb::RunRequestBlock(static_cast<int>(runMode), settings);
                 std::cout << "SetParams " << ctrl->SetParams(block) << std::endl;
                 // A request that submitted the job has the form close itself.
                 zb::Application().ProcessMessages();

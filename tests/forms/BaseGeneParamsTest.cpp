@@ -18,6 +18,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/TestSupport.h"
+#include "util/JobParams.h"
 
 namespace zb {
 
@@ -92,7 +93,7 @@ ZB_PUBLISHED(TfrmParamsProbe){};
 
 namespace {
 
-const std::string kRange(1, '\x04'), kList(1, '\x05'), kSep(1, '\x03');
+const std::string &kRange = RangeMarkText(), &kList = ListMarkText(), kSep(1, '\x03');
 
 // A run request [mode, [use names, [pairs, values]]] naming components.
 Variant Request(const Variant& mode, const std::vector<std::pair<std::string, Variant>>& items, bool useNames = true) {

@@ -10,11 +10,12 @@
 #include "platform/ui/UserAgent.h"
 #include "plugin/DLLBaseCtrller.h"
 #include "support/TempSuiteHome.h"
+#include "util/JobParams.h"
 
 namespace zb {
 namespace {
 
-const std::string kRange(1, '\x04');
+const std::string& kRange = RangeMarkText();
 
 struct GenePlugin {
     GenePlugin() : lib((test::BuildBinDir() / "TSTJ02C.so").string()) {

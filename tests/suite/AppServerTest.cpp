@@ -19,6 +19,7 @@
 #include "platform/remote/ComObj.h"
 #include "platform/remote/SocketConnection.h"
 #include "support/TempSuiteHome.h"
+#include "util/JobParams.h"
 
 namespace zb {
 namespace {
@@ -48,7 +49,7 @@ Variant SampleParams(const std::string& user) {
     captions[2] = VarArrayOf({Variant::Wide("记录"), Variant("chkLog")});
     captions[3] = VarArrayOf({Variant::Wide("打印日期"), Variant("edPrintDate")});
     Variant values = VarArrayCreate({1, 3});
-    values[1] = VarArrayOf({Variant(std::string(1, '\x04')), Variant("20260101"), Variant("20260131")});
+    values[1] = RangeValue("20260101", "20260131");
     values[2] = Variant("Y");
     values[3] = Variant(std::string());
     Variant schedule = VarArrayOf({Variant(1), Variant("20260301"), Variant(Null), Variant(0.5)});
@@ -351,8 +352,8 @@ TEST(SuiteHomeTest, MakesAHomeTheSuiteRunsIn) {
     std::filesystem::copy_file(test::BuildBinDir() / "VTAJ52S.so", home + "/server/S_PKG/VTAJ52S.so");
     std::string answer = server.Call("Request1", {SampleParams("admin"), Variant("WS")}).ToString();
     Variant values = VarArrayCreate({1, 10});
-    values[1] = VarArrayOf({Variant(std::string(1, '\x04')), Variant("20260101"), Variant("20260131")});
-    values[2] = VarArrayOf({Variant(std::string(1, '\x04')), Variant(""), Variant("")});
+    values[1] = RangeValue("20260101", "20260131");
+    values[2] = RangeValue("", "");
     for (int i = 3; i <= 8; ++i) values[i] = Variant("Y");
     values[9] = Variant("N");
     values[10] = Variant("");

@@ -10,6 +10,7 @@
 #include "platform/data/ZbADO.h"
 #include "platform/remote/SvrController.h"
 #include "support/TestSupport.h"
+#include "util/JobParams.h"
 
 namespace zb {
 namespace {
@@ -70,16 +71,14 @@ protected:
 Variant Values(Variant handbooks, const char* from = "20260101", const char* to = "20260131",
                const char* kinds = "YNNNNY") {
     Variant v = VarArrayCreate({1, 10});
-    v[1] = VarArrayOf({Variant(std::string(1, '\x04')), Variant(from), Variant(to)});
+    v[1] = RangeValue(from, to);
     v[2] = std::move(handbooks);
     for (int i = 0; i < 6; ++i) v[3 + i] = Variant(std::string(1, kinds[i]));
     v[9] = Variant("N");
     v[10] = Variant("");
     return v;
 }
-Variant Range(const char* b, const char* e) {
-    return VarArrayOf({Variant(std::string(1, '\x04')), Variant(b), Variant(e)});
-}
+Variant Range(const char* b, const char* e) { return RangeValue(b, e); }
 
 Variant Batch(const Variant& values) {
     return VarArrayOf({Variant("20261211000007"), Variant("DEMO"), Variant("admin"), values, Variant("DEMODB"),
@@ -92,9 +91,7 @@ TEST_F(JobLibraryTest, RunsAreRecordedWithTheirOutcome) {
     EXPECT_EQ(ok.lastMessage, "");
     EXPECT_EQ(ok.row, "OK|handbooks 2, dates 20260101-20260131, kinds YNNNNY|202612110001|3");
 
-    Variant list =
-        VarArrayOf({Variant(std::string(1, '\x05')), VarArrayOf({Variant("B001"), Variant("a")}),
-                    VarArrayOf({Variant("B003"), Variant("c")}), VarArrayOf({Variant("NONE"), Variant("x")})});
+    Variant list = ListValue({{"B001", "a"}, {"B003", "c"}, {"NONE", "x"}});
     // The twelve-element form of the other program kinds.
     Variant other = VarArrayOf({Variant("20261211000008"), Variant(""), Variant("DEMO"), Variant("admin"),
                                 Variant("DEMODB"), Values(list), Variant(1), Variant("R"), Variant("202612110001"),

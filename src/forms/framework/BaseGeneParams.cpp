@@ -14,15 +14,13 @@
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Mask.h"
+#include "util/JobParams.h"
 #include "util/LibStrs.h"
 
 namespace zb {
 
 namespace {
 
-// The marks that open a range and a list value (one character each).
-const std::string kRangeMark(1, '\x04');
-const std::string kListMark(1, '\x05');
 // Separators of the plan codec's value lines, which the apply hooks share.
 const std::string kFieldSep(1, '\x03');
 const std::string kSubItemSep(1, '\x01');
@@ -31,15 +29,6 @@ const std::string kEntrySep(1, '\x04');
 // ---- arrays -----------------------------------------------------------------
 
 bool IsFlatArray(const Variant& v) { return v.IsArray() && VarArrayDimCount(v) == 1; }
-
-int ElementCount(const Variant& v) { return IsFlatArray(v) ? v.Array().Bound(1).Count() : 0; }
-
-// The element at `position` counted from the array's low bound; Empty when
-// the array is shorter or not one-dimensional.
-Variant Element(const Variant& v, int position) {
-    if (position < 0 || position >= ElementCount(v)) return Variant();
-    return v[VarArrayLowBound(v, 1) + position];
-}
 
 // Slots 1..count, every one Null until a collector fills it.
 Variant NullSlots(int count) {
@@ -251,25 +240,21 @@ std::string PanelLine(const TRequestValue& r) {
 // [#4, from, to] for the range, [#5, [caption, sub-items...], ...] for the
 // list; a panel takes what its style offers.
 std::optional<TRequestValue> PanelValue(TfrmBaseGene& form, TSelectPanel& panel, const Variant& value) {
-    const Variant mark = Element(value, 0);
-    if (!mark.IsText() || (mark.Text() != kRangeMark && mark.Text() != kListMark)) return std::nullopt;
+    const std::optional<TRangeValue> range = ReadRangeValue(value);
+    std::optional<TListRows> rows;
+    if (!range) rows = ReadListValue(value);
+    if (!range && !rows) return std::nullopt;
     TRequestValue r;
     r.Component = r.Panel = &panel;
-    r.Range = mark.Text() == kRangeMark;
+    r.Range = range.has_value();
     const TSelectStyle style = panel.Style();
     if (style != TSelectStyle::sp_UserChoice && r.Range != (style == TSelectStyle::sp_Range)) return std::nullopt;
     if (r.Range) {
-        const Variant from = Element(value, 1), to = Element(value, 2);
-        if (ElementCount(value) != 3 || !from.IsText() || !to.IsText()) return std::nullopt;
-        if (!FitsField(form, panel, from.Text()) || !FitsField(form, panel, to.Text())) return std::nullopt;
-        r.From = from.Text();
-        r.To = to.Text();
+        if (!FitsField(form, panel, range->From) || !FitsField(form, panel, range->To)) return std::nullopt;
+        r.From = range->From;
+        r.To = range->To;
     } else {
-        for (int i = 1; i < ElementCount(value); ++i) {
-            std::optional<std::vector<std::string>> row = TextsOf(Element(value, i));
-            if (!row || row->empty()) return std::nullopt;
-            r.Rows.push_back(std::move(*row));
-        }
+        r.Rows = std::move(*rows);
     }
     r.ValueText = PanelLine(r);
     r.From = ShownText(form, panel, r.From);
@@ -297,14 +282,14 @@ std::optional<TRequestValue> RequestValue(TfrmBaseGene& form, TComponent& compon
 // names the component that takes value i. Fills `out` only when every
 // element names a component that takes its value.
 bool CheckRequestValues(TfrmBaseGene& form, const Variant& values, std::vector<TRequestValue>& out) {
-    const Variant pairs = Element(values, 0), given = Element(values, 1);
+    const Variant pairs = ArrayElement(values, 0), given = ArrayElement(values, 1);
     if (!IsFlatArray(pairs) || !IsFlatArray(given) || pairs.Array().Bounds() != given.Array().Bounds()) return false;
     std::vector<TRequestValue> checked;
-    for (int i = 0; i < ElementCount(pairs); ++i) {
-        const Variant name = Element(Element(pairs, i), 1);
+    for (int i = 0; i < ArrayCount(pairs); ++i) {
+        const Variant name = ArrayElement(ArrayElement(pairs, i), 1);
         TComponent* component = name.IsText() ? form.FindComponent(name.Text()) : nullptr;
         if (!component) return false;
-        std::optional<TRequestValue> r = RequestValue(form, *component, Element(given, i));
+        std::optional<TRequestValue> r = RequestValue(form, *component, ArrayElement(given, i));
         if (!r) return false;
         checked.push_back(std::move(*r));
     }
@@ -371,15 +356,15 @@ bool TfrmBaseGene::CollectParams() {
 
 bool TfrmBaseGene::GetEnvValues(Variant& values, int) {
     try {
-        values[1] = Variant(UpperCase(ProgramCode));
-        values[2] = Variant(EnvCount);
-        values[3] = Variant(OptionCount);
-        values[4] = Variant(CompanyID);
-        values[5] = Variant(UserID);
-        values[6] = Variant(CompanyDB);
-        values[7] = Variant::Date(Now());
-        values[8] = Variant(ServerClass);
-        values[9] = Variant(UpperCase(ProgramKind));
+        values[envslot::ProgramCode] = Variant(UpperCase(ProgramCode));
+        values[envslot::EnvCount] = Variant(EnvCount);
+        values[envslot::OptionCount] = Variant(OptionCount);
+        values[envslot::CompanyID] = Variant(CompanyID);
+        values[envslot::UserID] = Variant(UserID);
+        values[envslot::CompanyDB] = Variant(CompanyDB);
+        values[envslot::Now] = Variant::Date(Now());
+        values[envslot::ServerClass] = Variant(ServerClass);
+        values[envslot::ProgramKind] = Variant(UpperCase(ProgramKind));
         return true;
     } catch (const std::exception& e) {
         // An environment array too small for the nine slots: nothing to submit.
@@ -392,7 +377,7 @@ bool TfrmBaseGene::GetOptionCaptions(Variant& captions, int jobSlots) {
     std::string code;
     try {
         CaptionsCollected = true;
-        captions[jobSlots + FrameSlots] = VarArrayOf({Variant(lblToday->Caption()), Variant(edPrintDate->Name())});
+        captions[jobSlots + FrameSlots] = CaptionPair(lblToday->Caption(), edPrintDate->Name());
     } catch (const std::exception&) {
         std::string text;
         try {
@@ -420,42 +405,42 @@ bool TfrmBaseGene::GetOptionValues(Variant& values, int jobSlots) {
 void TfrmBaseGene::PutDateRange(const std::string& fromText, const std::string& toText, Variant& values, int index) {
     std::string from = NormalizeDate(fromText), to = NormalizeDate(toText);
     if (!from.empty() && !to.empty() && CompareText(from, to) > 0) std::swap(from, to);
-    values[index] = VarArrayOf({Variant(kRangeMark), Variant(from), Variant(to)});
+    values[index] = RangeValue(from, to);
 }
 
 void TfrmBaseGene::PutSelectPanel(TSelectPanel* panel, Variant& values, int index) {
     if (!panel) return;  // the slot stays a gap, which CollectParams reports
     if (panel->IsRangeActive()) {
-        values[index] =
-            VarArrayOf({Variant(kRangeMark), Variant(panel->BeginEdit->Text()), Variant(panel->FinalEdit->Text())});
+        values[index] = RangeValue(panel->BeginEdit->Text(), panel->FinalEdit->Text());
         return;
     }
     const TListItems* items = panel->Items();
-    Variant list = VarArrayCreate({0, items->Count()});
-    list[0] = Variant(kListMark);
+    TListRows rows;
+    rows.reserve(items->Count());
     for (int i = 0; i < items->Count(); ++i) {
         const TListItem* item = items->Item(i);
-        std::vector<Variant> entry{Variant(item->Caption())};
-        for (int k = 0; k < item->SubItems()->Count(); ++k) entry.emplace_back(item->SubItems()->Strings(k));
-        list[i + 1] = VarArrayOf(std::move(entry));
+        std::vector<std::string>& row = rows.emplace_back();
+        row.reserve(item->SubItems()->Count() + 1);
+        row.push_back(item->Caption());
+        for (int k = 0; k < item->SubItems()->Count(); ++k) row.push_back(item->SubItems()->Strings(k));
     }
-    values[index] = list;
+    values[index] = ListValue(rows);
 }
 
 // ---- run requests -------------------------------------------------------------------
 
 void TfrmBaseGene::ApplyRequest(const Variant& block) {
-    if (ElementCount(block) == 0) return;
-    const int mode = RunMode(Element(block, 0));
+    if (ArrayCount(block) == 0) return;
+    const int mode = RunMode(ArrayElement(block, 0));
     ShowConfirm = mode == 0 || mode == 1;
     AutoSubmit = false;
     ConvertForRequest(*this);
     bool check = false;
-    const Variant request = Element(block, 1);
-    if (ElementCount(request) > 0) {
-        UseNames = Element(request, 0).ToBool();
-        const Variant values = Element(request, 1);
-        if (ElementCount(values) > 0) check = UseNames ? CheckRequestNames(values) : ApplyRequestValues(values);
+    const Variant request = ArrayElement(block, 1);
+    if (ArrayCount(request) > 0) {
+        UseNames = ArrayElement(request, 0).ToBool();
+        const Variant values = ArrayElement(request, 1);
+        if (ArrayCount(values) > 0) check = UseNames ? CheckRequestNames(values) : ApplyRequestValues(values);
         AutoSubmit = check && mode != 0;
     }
     if (mode > 2 && check)

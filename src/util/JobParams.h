@@ -1,0 +1,131 @@
+// JobParams: the vocabulary of the arrays that travel between the host, the
+// job forms, the application server and the job libraries — the login array,
+// the run-parameter block of a host's run request, the job parameter array
+// with its environment slots, caption pairs and option values (plain texts,
+// ranges and lists). Everybody builds and reads them here, so a slot number or
+// a mark character is written in exactly one place.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Variant.h"
+
+namespace zb {
+
+// ---- positional access ------------------------------------------------------
+// Arrays crossing an interface may come with any low bound; these count
+// elements from it. A value that is not a one-dimensional array has none.
+
+int ArrayCount(const Variant& v);
+// The element at `position` counted from the low bound; Empty beyond the end.
+Variant ArrayElement(const Variant& v, int position);
+
+// ---- the job parameter array -------------------------------------------------
+// [environment 1..EnvCount, captions 1..OptionCount, values 1..OptionCount],
+// extended by a periodic submission with the schedule record and the
+// date-condition map.
+namespace jobparams {
+inline constexpr int Environment = 0;
+inline constexpr int Captions = 1;
+inline constexpr int Values = 2;
+inline constexpr int Schedule = 3;
+inline constexpr int ConditionMap = 4;
+}  // namespace jobparams
+
+// Environment slots, numbered from 1. Every job form fills 1..9; the option
+// form adds 10..12.
+namespace envslot {
+inline constexpr int ProgramCode = 1;  // upper case
+inline constexpr int EnvCount = 2;
+inline constexpr int OptionCount = 3;
+inline constexpr int CompanyID = 4;
+inline constexpr int UserID = 5;
+inline constexpr int CompanyDB = 6;
+inline constexpr int Now = 7;  // date-time of the submission
+inline constexpr int ServerClass = 8;
+inline constexpr int ProgramKind = 9;  // upper case; lower case for a periodic job
+inline constexpr int RunMode = 10;     // a TQueueMode
+inline constexpr int RunTime = 11;     // date-time the job is due
+inline constexpr int Receivers = 12;   // receivers XML, or "" for nobody
+inline constexpr int GeneralCount = 9;
+inline constexpr int OptionFormCount = 12;
+}  // namespace envslot
+
+// When a queued job runs (environment slot 10).
+enum class TQueueMode : int { Queue = 0, RealTime = 1, AtTime = 2 };
+
+// The environment slot `slot` (numbered from 1) of a job parameter array;
+// Empty when the array has no such slot.
+Variant EnvironmentSlot(const Variant& params, int slot);
+
+// ---- option values ------------------------------------------------------------
+
+// The one-character marks that open a range [#4, from, to] and a list
+// [#5, [caption, sub-items...], ...].
+inline constexpr char RangeMark = '\x04';
+inline constexpr char ListMark = '\x05';
+const std::string& RangeMarkText();
+const std::string& ListMarkText();
+
+struct TRangeValue {
+    std::string From, To;
+};
+using TListRows = std::vector<std::vector<std::string>>;
+
+Variant RangeValue(const std::string& from, const std::string& to);
+// A list with one entry per row: [#5, [caption, sub-item 1, ...], ...]
+// (bounds 0..rows).
+Variant ListValue(const TListRows& rows);
+bool IsRangeValue(const Variant& v);
+bool IsListValue(const Variant& v);
+// The two texts of a range; nullopt for anything else.
+std::optional<TRangeValue> ReadRangeValue(const Variant& v);
+// The rows of a list, each with at least its caption; nullopt for anything
+// else (a row that is not an array of texts, or an empty row).
+std::optional<TListRows> ReadListValue(const Variant& v);
+
+// A check box's value.
+inline const char* YesNo(bool on) { return on ? "Y" : "N"; }
+
+// ---- caption pairs --------------------------------------------------------------
+
+// [caption text, component name]: how an option slot names its control.
+Variant CaptionPair(const std::string& caption, const std::string& componentName);
+// The component name of a caption pair; empty when it is not one.
+std::string CaptionPairName(const Variant& pair);
+std::string CaptionPairCaption(const Variant& pair);
+
+// ---- the login array ----------------------------------------------------------------
+
+// [user ID, company ID, company database name, host window, further host value].
+struct TLogin {
+    std::string UserID, CompanyID, CompanyDB;
+    std::int64_t HostWindow = 0;
+    Variant Extra = Variant(std::string());
+};
+inline constexpr int LoginCount = 5;
+Variant LoginArray(const TLogin& login);
+
+// ---- the run-parameter block ------------------------------------------------------------
+
+// The run modes of a host's run request.
+namespace runmode {
+inline constexpr int Check = 0;          // check the named controls only
+inline constexpr int Submit = 1;         // check and press OK, confirming
+inline constexpr int SubmitQuietly = 2;  // check and press OK without the confirmation
+inline constexpr int Direct = 5;         // a batch job: run directly, then close
+}  // namespace runmode
+
+// One setting of a run request: the control's name and the value it takes.
+struct TRequestSetting {
+    std::string Name;
+    Variant Value;
+};
+// [run mode, [use-names flag True, [caption pairs, values]]]; each pair names
+// its control twice (caption and name), as a host that knows no captions does.
+Variant RunRequestBlock(int mode, const std::vector<TRequestSetting>& settings);
+
+}  // namespace zb
