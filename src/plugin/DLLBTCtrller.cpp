@@ -5,23 +5,11 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/WinApi.h"
 #include "plugin/DLLRegistration.h"
+#include "util/LibStrs.h"
 
 namespace zb {
 
 ZB_PUBLISHED(TDLLBTCtrller){};
-
-namespace {
-
-// The outcome as the host reads it: texts become wide texts, also inside arrays.
-Variant ToOleVariant(const Variant& v) {
-    if (v.Type() == VarType::String) return Variant::Wide(v.Text());
-    if (!v.IsArray()) return v;
-    Variant copy = v;
-    for (Variant& item : copy.Array().Items()) item = ToOleVariant(item);
-    return copy;
-}
-
-}  // namespace
 
 void RegisterBatchController() { DLLControllerClass() = TDLLControllerClass::Of<TDLLBTCtrller>(); }
 
@@ -131,7 +119,8 @@ void TDLLBTCtrller::DoHide(TObject* Sender) {
 void TDLLBTCtrller::DoDestroy(TObject* Sender) {
     if (Form) {
         ResultCode = Form->JobResultCode();
-        ResultData = ToOleVariant(Form->JobResultData());
+        // The outcome as the host reads it: texts are wide texts.
+        ResultData = WideTexts(Form->JobResultData());
         if (OldOnDestroy.Assigned()) OldOnDestroy(Sender);
         TDLLBaseController::DoDestroy(Sender);
     }

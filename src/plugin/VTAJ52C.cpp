@@ -1,6 +1,7 @@
 // The library's start-up block: the units' initialisations first (the batch
 // controller becomes the controller class), then the job-form class. Nothing
 // else runs at load.
+#include "jobs/VTAJ52/VTAJ52CF.h"
 #include "plugin/DLLBTCtrller.h"
 #include "plugin/DLLRegistration.h"
 
@@ -9,8 +10,7 @@ namespace {
 struct StartUp {
     StartUp() {
         zb::RegisterBatchController();
-        // The customs data-capture job form registers here once it exists;
-        // until then OpenJob reports that no job-form class is assigned.
+        zb::frmBaseBatchClass() = zb::JobFormClassOf<zb::TfrmVTAJ52>();
     }
 };
 const StartUp startUp;

@@ -389,4 +389,19 @@ Variant VariantFromCodePage(const Variant& v, int codePage) {
     }
 }
 
+namespace {
+
+Variant RetypeTexts(const Variant& v, VarType from) {
+    if (v.Type() == from) return from == VarType::String ? Variant::Wide(v.Text()) : Variant(v.Text());
+    if (!v.IsArray()) return v;
+    Variant copy = v;
+    for (Variant& item : copy.Array().Items()) item = RetypeTexts(item, from);
+    return copy;
+}
+
+}  // namespace
+
+Variant WideTexts(const Variant& v) { return RetypeTexts(v, VarType::String); }
+Variant NarrowTexts(const Variant& v) { return RetypeTexts(v, VarType::WideString); }
+
 }  // namespace zb

@@ -103,6 +103,11 @@ std::string CodePageToWide(std::string_view bytes, int codePage);
 Variant VariantToCodePage(const Variant& v, int codePage);
 // The mirror: texts read back from the code page as wide texts.
 Variant VariantFromCodePage(const Variant& v, int codePage);
+// Texts inside are UTF-8 whatever their type, so a value crossing to the
+// application server or a job library needs no code page: its 8-bit texts
+// (inside arrays too) are only marked wide, and back.
+Variant WideTexts(const Variant& v);
+Variant NarrowTexts(const Variant& v);
 
 // ---- Schedule date computations (LibStrsSchedule.cpp) -----------------------
 // Period record: slot 0 the kind (0 every n days, 1 every n weeks, 2 every n

@@ -1,5 +1,5 @@
-// The plug-in boundary as a host sees it: VTAJ52C.so and the test plug-in
-// TSTJ01C.so loaded with dlopen, driven only through GetController and the
+// The plug-in boundary as a host sees it: VTAJ52C.so and the test plug-ins
+// TSTJ00C.so and TSTJ01C.so loaded with dlopen, driven only through GetController and the
 // controller's virtual operations and fields.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,10 @@ struct Plugin {
 
 const Plugin& Vtaj52() {
     static Plugin p("VTAJ52C.so");
+    return p;
+}
+const Plugin& NoJob() {
+    static Plugin p("TSTJ00C.so");
     return p;
 }
 const Plugin& TestJob() {
@@ -89,7 +93,7 @@ TEST(Controller, AnEmptyControllerGivesTheDocumentedAnswers) {
 }
 
 TEST(Controller, OpenJobWithoutAJobFormClassRaises) {
-    auto c = Vtaj52().New();
+    auto c = NoJob().New();
     Host host;
     host.Attach(*c);
     try {

@@ -69,10 +69,11 @@ TEST_F(HostTest, CommandLine) {
                                   "cannot open the suite database"));
 }
 
-// Until the customs job form exists the plug-in refuses to open the job: the
-// shell must say so in one line and fail, not crash or claim success.
+// A plug-in that registers no job form refuses to open the job: the shell
+// must say so in one line and fail, not crash or claim success.
 TEST_F(HostTest, JobThePlugInCannotOpenIsOneClearLine) {
-    test::ProgramRun o = test::RunProgram({Host(), "--set", "chk02a=Y"});
+    const std::string plugin = (test::BuildBinDir() / "TSTJ00C.so").string();
+    test::ProgramRun o = test::RunProgram({Host(), "--plugin", plugin, "--set", "chk02a=Y"});
     EXPECT_TRUE(FailedWithOneLine(o, "\"frmBaseBatchClass\"")) << o.err;
     EXPECT_EQ(o.out.find("ResultCode"), std::string::npos);
 }

@@ -203,14 +203,18 @@ void TfrmBaseGene::PrepareDataSets() {}
 
 void TfrmBaseGene::FormShow(TObject* sender) {
     TZbForm::FormShow(sender);
-    std::string title = FormTitle;
-    if (ProductID == 5) title += LangText("TfrmBaseGene", "sPublicVer", "-普及版");
-    SetCaption(title + "[" + CaptionSuffix + "]");
+    SetCaption(ShownCaption());
     if (pgOption->PageCount() > 0) {
         pgOption->SetActivePageIndex(0);
         pgOptionChange(pgOption);
     }
     ConvertTexts();
+}
+
+std::string TfrmBaseGene::ShownCaption() const {
+    std::string title = FormTitle;
+    if (ProductID == 5) title += LangText("TfrmBaseGene", "sPublicVer", "-普及版");
+    return title + "[" + CaptionSuffix + "]";
 }
 
 void TfrmBaseGene::btnOkClick(TObject*) {}

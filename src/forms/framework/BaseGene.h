@@ -22,6 +22,7 @@
 //   BaseGeneChecks.cpp     date fields and required fields
 //   BaseGeneQuickPick.cpp  F2 queries into edits and selection panels
 //   BaseGeneParams.cpp     job parameter array and run requests
+//   BaseGeneRun.cpp        the program's job library run in this process
 #pragma once
 
 #include <memory>
@@ -177,6 +178,13 @@ public:
     virtual void F2GetData(const std::string& table, const std::string& key, const Variant& params,
                            const std::string& filter, bool multi, Variant& result);
     virtual void ConfigureConnection(TSocketConnection& connection) {}
+    // Runs the program's job library in this process (the application server
+    // object lives here too); true when its controller ran the job without
+    // raising.
+    virtual bool RunInProcess(const std::string& answer, const std::string& code, const std::string& extra,
+                              const std::string& companyID, const std::string& userID, const std::string& serverClass,
+                              const std::string& programKind, const std::string& companyDB, const Variant& values,
+                              int count, const std::string& numberText);
     virtual bool RunRequestAction(int mode) { return true; }
     virtual void BeforeApplyValue(TComponent* component, const std::string& valueText) {}
     virtual void AfterApplyValue(TComponent* component, const std::string& valueText) {}
@@ -235,24 +243,33 @@ public:
     // empty for any other key.
     std::string CategoryCaption(const std::string& key);
 
+    // Finds the program's job library in the server's package folders and
+    // brings it up to date through the host's file service; a library missing
+    // everywhere is fetched into the package folder ("S_PKG").
+    bool FindJobLibrary(const std::string& code, const std::vector<std::string>& folders, std::string& path);
+    // The caption the form shows: title, edition, company in brackets.
+    std::string ShownCaption() const;
+
     // Quick pick.
     void SelectPanelF2(TControl* control, const std::string& table, const std::string& key, const Variant& params,
                        const std::string& filter, bool allColumns);
     static std::string JoinRow(const Variant& row, const TSelectPanel& panel, bool allColumns);
 
     // ---- published handlers ---------------------------------------------
-    void FormCreate(TObject* sender);
-    void FormClose(TObject* sender, TCloseAction& action);
-    void FormDestroy(TObject* sender);
-    void FormKeyDown(TObject* sender, Word& key, TShiftState shift);
-    void FormKeyPress(TObject* sender, char& key);
-    void FormShow(TObject* sender);
-    void btnOkClick(TObject* sender);
-    void btnCancelClick(TObject* sender);
-    void FormResize(TObject* sender);
-    void pgOptionChange(TObject* sender);
-    void pgOptionChanging(TObject* sender, bool& allowChange);
-    void tsOption2Show(TObject* sender);
+    // Bound once to the form's own components; a derived form takes one over
+    // by overriding it and calling the inherited handler where it should.
+    void FormCreate(TObject* sender) override;
+    virtual void FormClose(TObject* sender, TCloseAction& action);
+    virtual void FormDestroy(TObject* sender);
+    virtual void FormKeyDown(TObject* sender, Word& key, TShiftState shift);
+    virtual void FormKeyPress(TObject* sender, char& key);
+    void FormShow(TObject* sender) override;
+    virtual void btnOkClick(TObject* sender);
+    virtual void btnCancelClick(TObject* sender);
+    virtual void FormResize(TObject* sender);
+    virtual void pgOptionChange(TObject* sender);
+    virtual void pgOptionChanging(TObject* sender, bool& allowChange);
+    virtual void tsOption2Show(TObject* sender);
 
     // ---- IJobForm ---------------------------------------------------------
     TForm& JobForm() override { return *this; }
@@ -284,6 +301,10 @@ protected:
     void PostClose();
     // Repaints the host's window (the form moved or was resized).
     void RepaintHostWindow();
+    // Loads the job library at `path` and runs the job through its controller.
+    bool RunJobLibrary(const std::string& path, const std::string& answer, const std::string& extra,
+                       const std::string& companyID, const std::string& userID, const std::string& programKind,
+                       const std::string& companyDB, const Variant& values, int count, const std::string& numberText);
     // Texts converted for the screen once the form's texts are converted.
     Variant ForScreen(const Variant& value) const;
     std::string ForScreen(const std::string& text) const;

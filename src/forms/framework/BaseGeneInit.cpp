@@ -177,6 +177,9 @@ void TfrmBaseGene::LookupProgram() {
         WantLog = false;
     }
     FormTitle = ProgramName;
+    // A message shown before the form is (the connection failing, say) is
+    // captioned with the job, never with the form's design-time name.
+    SetCaption(ShownCaption());
 }
 
 bool TfrmBaseGene::ConfigureSocket() {

@@ -35,9 +35,9 @@ public:
     // The same, the chain also stopping below TZbForm.
     virtual void LoadOwnLanguage(TComponent* target, bool withAncestors);
 
-    // Published handlers; descendants call them as inherited.
-    void FormCreate(TObject* sender);
-    void FormShow(TObject* sender);
+    // Published handlers; descendants override them and call them as inherited.
+    virtual void FormCreate(TObject* sender);
+    virtual void FormShow(TObject* sender);
 
     // Converts the texts of the whole form, once.
     void ConvertTexts();

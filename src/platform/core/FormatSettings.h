@@ -1,5 +1,5 @@
 // The process-wide formatting settings of the class library: the date
-// separator dates are shown with. One per process, as forms of the host and
+// separator and the short date format dates are shown with as text. One per process, as forms of the host and
 // the plug-in share it.
 #pragma once
 
@@ -9,6 +9,9 @@ namespace zb {
 
 struct TFormatSettings {
     char DateSeparator = '/';
+    // How a date value reads as text (FormatDateTime's letters); a time of
+    // day, when there is one, follows as " hh:nn:ss".
+    std::string ShortDateFormat = "yyyy-mm-dd";
 };
 
 TFormatSettings& FormatSettings();

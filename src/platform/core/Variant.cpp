@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/core/DateTime.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Exceptions.h"
 
@@ -152,7 +153,8 @@ std::string DateText(double days) {
         ConvertError(VarType::DateTime, VarType::String);
     }
     const bool hasTime = p.hour || p.minute || p.second || p.millisecond;
-    return FormatDateTime(hasTime ? "yyyy-mm-dd hh:nn:ss" : "yyyy-mm-dd", days);
+    const std::string& date = FormatSettings().ShortDateFormat;
+    return FormatDateTime(hasTime ? date + " hh:nn:ss" : date, days);
 }
 
 bool IsNumberType(VarType t) {

@@ -105,6 +105,20 @@ TPoint TControl::ClientToParentForm(TPoint p) const {
     return p;
 }
 
+// The form itself stands on the screen at its own position.
+TPoint TControl::ClientToScreen(TPoint p) const {
+    const TControl* c = this;
+    for (; c && !isa<TCustomForm>(c); c = c->parent_) {
+        p.X += c->left_;
+        p.Y += c->top_;
+    }
+    if (c) {
+        p.X += c->left_;
+        p.Y += c->top_;
+    }
+    return p;
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);

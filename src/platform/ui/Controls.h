@@ -90,7 +90,9 @@ public:
     void SetClientWidth(int v) { SetWidth(v + (width_ - ClientWidth())); }
     void SetClientHeight(int v) { SetHeight(v + (height_ - ClientHeight())); }
     TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
-    // The point in the form's client coordinates.
+    // A point of the control's client area on the screen, and in the
+    // form's client coordinates.
+    TPoint ClientToScreen(TPoint p) const;
     TPoint ClientToParentForm(TPoint p) const;
 
     TAlign Align() const { return align_; }

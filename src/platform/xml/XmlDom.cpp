@@ -186,6 +186,22 @@ bool IsXmlName(const std::string& name) {
            xmlValidateName(X(name), 0) == 0;
 }
 
+std::string XmlEscape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 void RequireName(const std::string& name, const char* what) {

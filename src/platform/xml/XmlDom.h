@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -39,6 +40,9 @@ class XmlDocument;
 
 // True when `name` can name an element or attribute (an XML Name).
 bool IsXmlName(const std::string& name);
+// The text with &, <, >, " and ' written as entities, fit for an attribute
+// value or element text that is put into markup written by hand.
+std::string XmlEscape(std::string_view text);
 using XmlNodeList = std::vector<XmlNode>;
 
 // A handle on one node. It keeps its document's contents alive, so a node

@@ -27,6 +27,9 @@ int main() {
     Check(get != nullptr, "GetController exported");
     if (!get) return 1;
     {
+        // Declared before the controllers: a controller still notifies while it is destroyed.
+        std::vector<std::int32_t> codes;
+        zb::TObject* sender = nullptr;
         std::unique_ptr<zb::TDLLBaseController> a(get()), b(get());
         Check(a && b && a.get() != b.get(), "two distinct controllers");
         Check(a->RunModal().ToInt() == 2, "RunModal without a form is 2");
@@ -34,22 +37,16 @@ int main() {
         Check(a->GetResults(values) == -1, "GetResults without a form is -1");
         Check(a->IsClosed(), "IsClosed without a form");
         Check(a->SetParam(4, zb::Variant(1)) == -1, "SetParam with code 4 refused");
-        std::vector<std::int32_t> codes;
-        zb::TObject* sender = nullptr;
         a->OnNotify = [&](std::int32_t code, zb::TObject* s) {
             codes.push_back(code);
             sender = s;
         };
         a->DoExtra(b.get());
         Check(codes == std::vector<std::int32_t>{320} && sender == a.get(), "slot 15 notifies 320 from the controller");
-        try {
-            a->OpenJob(zb::VarArrayOf(
-                {zb::Variant("ADMIN"), zb::Variant("01"), zb::Variant("ZB01"), zb::Variant(0), zb::Variant()}));
-            Check(false, "OpenJob raises without a job form");
-        } catch (const zb::Exception& e) {
-            Check(e.Message() == "ZEB DLL Internal Error :\rNot Assign \"frmBaseBatchClass\" varible",
-                  "OpenJob raises the frmBaseBatchClass error");
-        }
+        // No host object: the job form cannot reach the host's services.
+        const std::int32_t opened = b->OpenJob(zb::VarArrayOf(
+            {zb::Variant("ADMIN"), zb::Variant("01"), zb::Variant("ZB01"), zb::Variant(0), zb::Variant()}));
+        Check(opened == -1, "OpenJob without a host object answers -1");
     }
     dlclose(lib);
     std::printf("%d passed, %d failed\n", passed, failed);
