@@ -59,6 +59,9 @@ bool TfrmBaseGene::RunInProcess(const std::string& answer, const std::string& co
         if (FindJobLibrary(code, folders, path))
             ran = RunJobLibrary(path, answer, extra, companyID, userID, programKind, companyDB, values, count,
                                 numberText);
+        else
+            RecordError("the job library " + JobLibraryName(code) +
+                        " is in no package folder of the server and could not be fetched");
     } catch (const std::exception& e) {
         // The host's file service failed: the job cannot be brought here.
         RecordError(e.what());
@@ -72,11 +75,16 @@ bool TfrmBaseGene::RunJobLibrary(const std::string& path, const std::string& ans
                                  const std::string& programKind, const std::string& companyDB, const Variant& values,
                                  int count, const std::string& numberText) {
     TLibrary library(path);
-    if (!library) return false;
+    if (!library) {
+        RecordError("cannot load " + path + ": " + LastLibraryError());
+        return false;
+    }
     auto* getController = library.Proc<TGetSvrController>(kGetSvrControllerName);
-    if (!getController) return false;
-    ControllerPtr controller(getController());
-    if (!controller) return false;
+    ControllerPtr controller(getController ? getController() : nullptr);
+    if (!controller) {
+        RecordError(path + " gives no job controller (" + kGetSvrControllerName + ")");
+        return false;
+    }
     const bool batch = UpperCase(programKind) == "B";
     const Variant params =
         batch ? VarArrayOf({Variant(answer), Variant(companyID), Variant(userID), values, Variant(companyDB),
