@@ -192,18 +192,47 @@ std::string TMessageQueue::Write(const TQueueMessage& message, const std::string
     const std::string day = stamp.substr(0, 8);
     if (!AllDigits(day) || day.size() != 8) throw EDatabaseError("not a day: \"" + day + "\"");
     for (int attempt = 1;; ++attempt) {
+        bool begun = false;
         try {
-            connection_.BeginTrans();
+            Begin();
+            begun = true;
             const std::string number = NextNumber(day);
             Insert(message, number, stamp);
-            connection_.CommitTrans();
+            Commit();
             return number;
         } catch (const EDatabaseError&) {
             // Another writer took the number (or holds the table): draw again.
-            if (connection_.InTransaction()) connection_.RollbackTrans();
+            if (begun) Rollback();
             if (attempt >= kAttempts) throw;
             Pause(attempt);
         }
+    }
+}
+
+// SQLite takes the write lock when the transaction begins: two writers that
+// both read first and then wrote would each wait for the other's lock.
+void TMessageQueue::Begin() {
+    if (dialect_ == TSqlDialect::SQLite)
+        connection_.Execute("BEGIN IMMEDIATE");
+    else
+        connection_.BeginTrans();
+}
+
+void TMessageQueue::Commit() {
+    if (dialect_ == TSqlDialect::SQLite)
+        connection_.Execute("COMMIT");
+    else
+        connection_.CommitTrans();
+}
+
+void TMessageQueue::Rollback() {
+    try {
+        if (dialect_ == TSqlDialect::SQLite)
+            connection_.Execute("ROLLBACK");
+        else if (connection_.InTransaction())
+            connection_.RollbackTrans();
+    } catch (const EDatabaseError&) {
+        // A connection that cannot roll back has already ended the transaction.
     }
 }
 

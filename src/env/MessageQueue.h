@@ -64,6 +64,9 @@ public:
     static constexpr int kAttempts = 50;
 
 private:
+    void Begin();
+    void Commit();
+    void Rollback();
     std::string NextNumber(const std::string& day);
     void Insert(const TQueueMessage& message, const std::string& number, const std::string& stamp);
     std::string Qualified(const std::string& sql) const;

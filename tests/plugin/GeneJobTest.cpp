@@ -34,21 +34,12 @@ const GenePlugin& Plugin() {
 }
 
 Variant Login(int elements = 5) {
-    std::vector<Variant> items = {Variant("admin"), Variant("DEMO"), Variant("DEMODB"), Variant(0), Variant("x")};
-    items.resize(static_cast<std::size_t>(elements));
-    return VarArrayOf(items);
+    Variant login = LoginArray({"admin", "DEMO", "DEMODB", 0, Variant("x")});
+    VarArrayRedim(login, elements - 1);
+    return login;
 }
 
-// A run-parameter block naming the controls: [mode, [true, [pairs, values]]].
-Variant Request(int mode, const std::vector<std::pair<std::string, Variant>>& settings) {
-    std::vector<Variant> pairs, values;
-    for (const auto& [name, value] : settings) {
-        pairs.push_back(VarArrayOf({Variant(name), Variant(name)}));
-        values.push_back(value);
-    }
-    return VarArrayOf(
-        {Variant(mode), VarArrayOf({Variant(true), VarArrayOf({VarArrayOf(pairs), VarArrayOf(values)})})});
-}
+Variant Request(int mode, const std::vector<TRequestSetting>& settings) { return RunRequestBlock(mode, settings); }
 
 class GeneJob : public ::testing::Test {
 protected:

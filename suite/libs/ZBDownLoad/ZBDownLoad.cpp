@@ -16,8 +16,10 @@
 
 #include <curl/curl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -78,11 +80,18 @@ std::vector<std::string> StoreParts(std::string remote) {
     return parts;
 }
 
+// A neighbour of `target` no other writer uses: clients on one machine fetch
+// the same file at the same moment.
+fs::path PartFile(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    return target.string() + ".part" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+}
+
 // Writes through a neighbour file and renames it over the target, so a file
 // that is in use (a loaded library) is replaced, never overwritten in place.
 template <typename Fill>
 void ReplaceFile(const fs::path& target, Fill fill) {
-    const fs::path part = target.string() + ".part";
+    const fs::path part = PartFile(target);
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         if (!out) throw Failure{"cannot write " + part.string()};
