@@ -13,12 +13,16 @@ TSuiteDatabase::TSuiteDatabase(std::string connectionString) : connectionString_
 }
 
 std::string TSuiteDatabase::Message(const std::string& kind, const std::string& number) {
+    return FindMessage(kind, number).value_or("[" + kind + ";" + number + "]");
+}
+
+std::optional<std::string> TSuiteDatabase::FindMessage(const std::string& kind, const std::string& number) {
     TZbADOQuery q(&conn_);
     q.SetSQLText("SELECT MS003 FROM ZEBMS WHERE MS001 = :K AND MS002 = :N");
     q.ParamByName("K").SetAsString(UpperCase(Trim(kind)));
     q.ParamByName("N").SetAsString(Trim(number));
     q.Open();
-    if (q.IsEmpty()) return "[" + kind + ";" + number + "]";
+    if (q.IsEmpty()) return std::nullopt;
     return q.FieldByName("MS003").AsString();
 }
 

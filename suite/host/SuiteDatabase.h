@@ -3,6 +3,7 @@
 // the shell's one thread.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Variant.h"
@@ -21,6 +22,8 @@ public:
     // The text of a message code; "[K;N]" for a code the table does not hold,
     // so the reader still learns which message was meant.
     std::string Message(const std::string& kind, const std::string& number);
+    // The text the table holds for the code; none when it holds no row.
+    std::optional<std::string> FindMessage(const std::string& kind, const std::string& number);
     // One system-information value, `fallback` when the key is missing.
     std::string SysInfoValue(const std::string& key, const std::string& fallback);
     // [0..1, 0..n-1]: row 0 the keys, row 1 their values.

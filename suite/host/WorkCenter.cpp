@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ComCounter.h"
@@ -66,9 +67,9 @@ IDispatch* NewWorkCenter(const std::string& connectionString) {
             "GetMessage",
             [db, messages](TAutoObject::Args& a) {
                 const std::string kind = VarToStr(a[0]), number = VarToStr(a[1]);
-                std::string text = db->Message(kind, number);
-                messages->push_back(Variant(kind + ";" + number + " " + text));
-                return Variant(std::move(text));
+                std::optional<std::string> text = db->FindMessage(kind, number);
+                messages->push_back(VarArrayOf({Variant(kind + ";" + number), Variant(text.value_or(""))}));
+                return Variant(text.value_or("[" + kind + ";" + number + "]"));
             },
             2)
         .Property("MessageLog", [messages] { return messages->empty() ? Variant() : VarArrayOf(*messages); })

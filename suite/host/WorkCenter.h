@@ -5,9 +5,10 @@
 // (Com_Counter), validation (Com_Validator) and the lookup window, stored
 // phrases and date picker (Com_F2Window).
 //
-// MessageLog lists every message the job looked up, in order, as
-// "K;NNNNNN text" (the text as the table holds it, before its arguments are
-// filled in): what the job showed and what it only logged.
+// MessageLog lists every message the job looked up, in order, as pairs
+// [code "K;NNNNNN", text] (the text as the table holds it, before its
+// arguments are filled in; empty when the table holds none): what the job
+// showed and what it only logged.
 //
 // InputDayAnswers, a list of "yyyymmdd" texts (the empty text cancels), tells
 // the date picker what to pick in a scripted run, one answer per call.

@@ -1,18 +1,23 @@
-// The client shell from outside: its command line, the job it cannot open
-// yet, and its automation object and service objects made by ProgID in a
-// suite home.
+// The client shell from outside: its command line, what it tells of a run
+// (in words, in detail, as JSON, and the form as shown), the job it cannot
+// open yet, and its automation object and service objects made by ProgID in
+// a suite home.
 
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "env/ZBDownLoadNewFileU.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/TextUtils.h"
 #include "platform/data/ZbADO.h"
 #include "platform/remote/ComObj.h"
 #include "support/TempSuiteHome.h"
@@ -25,6 +30,99 @@ bool FailedWithOneLine(const test::ProgramRun& o, const std::string& says) {
            o.err.find('\n') == o.err.size() - 1;
 }
 
+// A strict little JSON reader for the shell's --json document: every value by
+// its path ("outcome/resultCode", "dialogs/0/caption"; "[]" and "{}" for empty
+// ones); Ok() is false unless the whole text is one well-formed value.
+class JsonPaths {
+public:
+    explicit JsonPaths(std::string_view text) : s_(text) {
+        ok_ = Value("");
+        Skip();
+        ok_ = ok_ && pos_ == s_.size();
+    }
+    bool Ok() const { return ok_; }
+    std::string operator[](const std::string& path) const {
+        auto it = values_.find(path);
+        return it == values_.end() ? "(missing)" : it->second;
+    }
+
+private:
+    void Skip() {
+        while (pos_ < s_.size() && std::string_view(" \t\r\n").find(s_[pos_]) != std::string_view::npos) ++pos_;
+    }
+    bool Eat(char c) {
+        Skip();
+        if (pos_ >= s_.size() || s_[pos_] != c) return false;
+        ++pos_;
+        return true;
+    }
+    static std::string Join(const std::string& path, const std::string& key) {
+        return path.empty() ? key : path + "/" + key;
+    }
+    bool Value(const std::string& path) {
+        Skip();
+        if (pos_ >= s_.size()) return false;
+        if (Eat('{')) {
+            if (Eat('}')) return values_[path] = "{}", true;
+            do {
+                std::string key;
+                if (!String(key) || !Eat(':') || !Value(Join(path, key))) return false;
+            } while (Eat(','));
+            return Eat('}');
+        }
+        if (Eat('[')) {
+            if (Eat(']')) return values_[path] = "[]", true;
+            int i = 0;
+            do {
+                if (!Value(Join(path, std::to_string(i++)))) return false;
+            } while (Eat(','));
+            return Eat(']');
+        }
+        if (s_[pos_] == '"') return String(values_[path]);
+        const std::size_t start = pos_;
+        while (pos_ < s_.size() &&
+               std::string_view("+-.0123456789eEtruefalsn").find(s_[pos_]) != std::string_view::npos)
+            ++pos_;
+        const std::string word(s_.substr(start, pos_ - start));
+        values_[path] = word;
+        if (word == "true" || word == "false" || word == "null") return true;
+        char* end = nullptr;
+        std::strtod(word.c_str(), &end);
+        return !word.empty() && end == word.c_str() + word.size();
+    }
+    bool String(std::string& out) {
+        Skip();
+        if (pos_ >= s_.size() || s_[pos_++] != '"') return false;
+        while (pos_ < s_.size() && s_[pos_] != '"') {
+            const char c = s_[pos_++];
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (pos_ >= s_.size()) return false;
+            const char e = s_[pos_++];
+            const std::string_view plain = "\"\\/", named = "nrtbf", meant = "\n\r\t\b\f";
+            if (plain.find(e) != std::string_view::npos) {
+                out += e;
+            } else if (named.find(e) != std::string_view::npos) {
+                out += meant[named.find(e)];
+            } else if (e == 'u' && pos_ + 4 <= s_.size()) {
+                AppendUtf8(out, static_cast<char32_t>(std::stoul(std::string(s_.substr(pos_, 4)), nullptr, 16)));
+                pos_ += 4;
+            } else {
+                return false;
+            }
+        }
+        return pos_++ < s_.size();
+    }
+
+    std::string_view s_;
+    std::size_t pos_ = 0;
+    bool ok_ = false;
+    std::map<std::string, std::string> values_;
+};
+
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,6 +131,21 @@ protected:
         ASSERT_EQ(made.status, 0) << made.err;
     }
     std::string Host() const { return (test::BuildBinDir() / "vtaj52-host").string(); }
+    // The test plug-in TSTJ02C.so, a small job on the general job form, under
+    // its title in the program master; empty when it is not built.
+    std::string GenePlugin() const {
+        const std::string plugin = (test::BuildBinDir() / "TSTJ02C.so").string();
+        if (!std::filesystem::exists(plugin)) return "";
+        Execute("INSERT INTO ADMMB (MB001, MB002) VALUES ('TSTJ02', '测试作业')");
+        return plugin;
+    }
+    void EditClientProfile(const std::string& from, const std::string& to) const {
+        const std::string profile = home_ + "/client/OrkelC.ini";
+        std::string text = test::ReadFile(profile);
+        ASSERT_NE(text.find(from), std::string::npos) << text;
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(profile, std::ios::binary | std::ios::trunc) << text;
+    }
     void Execute(const std::string& sql) const {
         TZbADOConnection conn;
         conn.SetConnectionString(SqliteConnectionString(home_ + "/server/suite.db"));
@@ -51,9 +164,13 @@ protected:
 TEST_F(HostTest, CommandLine) {
     test::ProgramRun help = test::RunProgram({Host(), "--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* opt : {"--plugin", "--user", "--company", "--company-db", "--set", "--range", "--list",
-                            "--run-mode", "--modeless", "--click", "--input-day", "--database"})
+    for (const char* opt :
+         {"--plugin", "--user", "--company", "--company-db", "--set", "--range", "--list", "--run-mode", "--modeless",
+          "--click", "--input-day", "--database", "--print-form", "--verbose", "--json"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+    for (const char* click : {"btnOk", ":btnOk", "frmX:"})
+        EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--click", click}), "--click needs FORM:NAME"))
+            << click;
     EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--bogus"}), "unknown option"));
     EXPECT_TRUE(FailedWithOneLine(test::RunProgram({Host(), "--set", "novalue"}), "--set needs NAME=VALUE"));
     EXPECT_TRUE(
@@ -79,21 +196,39 @@ TEST_F(HostTest, JobThePlugInCannotOpenIsOneClearLine) {
 }
 
 // A job on the general job form (the test plug-in TSTJ02C): shown when it
-// opens; submitted by a request built from the settings, with its outcome
-// printed once the form is gone; when it cannot reach its server it is not
-// shown, the shell fails, and the message the job reported is in the log.
-TEST_F(HostTest, TheShellShowsOnlyAJobThatOpenedAndPrintsItsOutcome) {
-    const std::string plugin = (test::BuildBinDir() / "TSTJ02C.so").string();
-    if (!std::filesystem::exists(plugin)) GTEST_SKIP() << "the test plug-in TSTJ02C.so is not built";
+// opens and told in words; submitted by a request built from the settings,
+// with its outcome told once the form is gone; when it cannot reach its
+// server it is not shown, the shell fails, and the message the job reported
+// is told with its text.
+TEST_F(HostTest, TheShellShowsOnlyAJobThatOpenedAndTellsItsOutcome) {
+    const std::string plugin = GenePlugin();
+    if (plugin.empty()) GTEST_SKIP() << "the test plug-in TSTJ02C.so is not built";
+    // Nobody does anything: the loop ends with Cancel before the job is
+    // submitted or cancelled by the form.
     test::ProgramRun opened = test::RunProgram({Host(), "--plugin", plugin});
     EXPECT_EQ(opened.status, 0) << opened.err;
-    EXPECT_NE(opened.out.find("OpenJob 0\n"), std::string::npos) << opened.out;
-    EXPECT_NE(opened.out.find("\nRunModal 2\n"), std::string::npos) << opened.out;
+    EXPECT_EQ(opened.out, "job: 测试作业[演示公司]\noutcome: nothing submitted\n");
 
-    test::ProgramRun submitted = test::RunProgram(
-        {Host(), "--plugin", plugin, "--range", "sp01=20260131,20260101", "--set", "edCode=B1", "--run-mode", "1"});
+    test::ProgramRun detailed = test::RunProgram({Host(), "--plugin", plugin, "--verbose"});
+    EXPECT_EQ(detailed.status, 0) << detailed.err;
+    EXPECT_EQ(detailed.out.rfind("job: 测试作业[演示公司]\noutcome: nothing submitted\n", 0), 0u) << detailed.out;
+    for (const char* part : {"\nnotify 256\nOpenJob 0\nnotify 272\nnotify 288\nRunModal 2\nnotify 304\nResultCode 0\n",
+                             "\nResultData {\"t\":\"empty\"}\n", "\nResults {\"t\":\"array\"",
+                             "\ndiagnostic Modal loop of frmTSTJ02 (TfrmTSTJ02) ended with Cancel"})
+        EXPECT_NE(detailed.out.find(part), std::string::npos) << part << "\n" << detailed.out;
+
+    test::ProgramRun submitted =
+        test::RunProgram({Host(), "--plugin", plugin, "--range", "sp01=20260131,20260101", "--set", "edCode=B1",
+                          "--run-mode", "1", "--print-form", "--verbose"});
     EXPECT_EQ(submitted.status, 0) << submitted.err;
     EXPECT_EQ(submitted.out.find("RunModal"), std::string::npos) << submitted.out;  // done before it was shown
+    // This job answers with its parameters, not a job number.
+    EXPECT_EQ(submitted.out.rfind("job: 测试作业\n"
+                                  "form: not shown (the job was done before it was shown)\n"
+                                  "outcome: queued (the answer is not a job number; --verbose shows it)\n",
+                                  0),
+              0u)
+        << submitted.out;
     EXPECT_NE(submitted.out.find("\nResultCode 1\n"), std::string::npos) << submitted.out;
     // The range arrives as a range, put in order by the form.
     EXPECT_NE(submitted.out.find("{\"t\":\"wstr\",\"v\":\"\\u0004\"},{\"t\":\"wstr\",\"v\":\"20260101\"},"
@@ -102,16 +237,83 @@ TEST_F(HostTest, TheShellShowsOnlyAJobThatOpenedAndPrintsItsOutcome) {
         << submitted.out;
 
     // Nothing listens on port 1 of this machine.
-    const std::string profile = home_ + "/client/OrkelC.ini";
-    std::string text = test::ReadFile(profile);
-    const std::string local = "ComputerName=127.0.0.1\nServerPort=211\n";
-    ASSERT_NE(text.find(local), std::string::npos) << text;
-    text.replace(text.find(local), local.size(), "ComputerName=localhost\nServerPort=1\n");
-    std::ofstream(profile, std::ios::binary | std::ios::trunc) << text;
-    test::ProgramRun refused = test::RunProgram({Host(), "--plugin", plugin});
+    EditClientProfile("ComputerName=127.0.0.1\nServerPort=211\n", "ComputerName=localhost\nServerPort=1\n");
+    test::ProgramRun refused = test::RunProgram({Host(), "--plugin", plugin, "--print-form"});
     EXPECT_TRUE(FailedWithOneLine(refused, "the job did not open (OpenJob -1)")) << refused.err;
     EXPECT_EQ(refused.out.find("RunModal"), std::string::npos) << refused.out;
-    EXPECT_NE(refused.out.find("message E;000006 无法连接应用服务器!\n"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("\nform: not shown"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("\nmessage E;000006 无法连接应用服务器!\n"), std::string::npos) << refused.out;
+}
+
+// The form as a person sees it: after it has taken on the configured screen
+// (a BIG5 desktop here: Traditional characters), with the values a request
+// put in, and before the script's first click.
+TEST_F(HostTest, PrintFormShowsTheFormAsShownBeforeTheFirstClick) {
+    const std::string plugin = GenePlugin();
+    if (plugin.empty()) GTEST_SKIP() << "the test plug-in TSTJ02C.so is not built";
+    EditClientProfile("UICodePage=936", "UICodePage=950");
+    test::ProgramRun o = test::RunProgram({Host(), "--plugin", plugin, "--set", "chkAll=Y", "--set", "edCode=B1",
+                                           "--run-mode", "0", "--print-form", "--click", "frmTSTJ02:chkAll", "--click",
+                                           "frmTSTJ02:btnCancel", "--verbose"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> inOrder = {
+        // The title comes from the program master as stored.
+        "job: 测试作业[演示公司]\nform:\n  frmTSTJ02 TfrmTSTJ02 \"测试作业[演示公司]\"\n",
+        "\n    Panel1 TPanel\n      btnOk TBitBtn \"確定\"\n      btnCancel TBitBtn \"取消\"\n",
+        "\n      tsOption1 TTabSheet \"基本選項\" open\n        sp01 TSelectPanel \"資料日期\"\n",
+        "\n            (no name) TLabel \"起\"\n            (no name) TYenMaskEdit \"    /  /  \"\n",
+        "\n        edCode TEdit \"B1\"\n        chkAll TCheckBox \"全部\" checked\n"
+        "        cboKind TComboBox \"進口\"\n        meNote TMemo \"\"\n"
+        "      tsOption2 TTabSheet \"系統選項\" closed\n",
+        "\noutcome: cancelled\n",
+        "\nagent frmTSTJ02: print the form\nagent frmTSTJ02: click chkAll\nagent frmTSTJ02: click btnCancel\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& part : inOrder) {
+        const std::size_t found = o.out.find(part, at);
+        ASSERT_NE(found, std::string::npos) << part << "\n" << o.out;
+        at = found + 1;
+    }
+}
+
+TEST_F(HostTest, JsonTellsTheRunAsOneDocument) {
+    const std::string plugin = GenePlugin();
+    if (plugin.empty()) GTEST_SKIP() << "the test plug-in TSTJ02C.so is not built";
+    test::ProgramRun o =
+        test::RunProgram({Host(), "--plugin", plugin, "--json", "--print-form", "--click", "frmTSTJ02:btnCancel"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    JsonPaths doc(o.out);
+    ASSERT_TRUE(doc.Ok()) << o.out;
+    const std::map<std::string, std::string> expected = {
+        {"job", "测试作业[演示公司]"},
+        {"notifications/0", "256"},
+        {"notifications/1", "272"},
+        {"openJob", "0"},
+        {"request", "null"},
+        {"runModal/v", "2"},
+        {"outcome/resultCode", "2"},
+        {"outcome/resultData/t", "empty"},
+        {"outcome/words", "cancelled"},
+        {"results/v/2/v", "TSTJ02"},
+        {"form/0/name", "frmTSTJ02"},
+        {"form/0/text", "测试作业[演示公司]"},
+        {"agent/0", "frmTSTJ02: print the form"},
+        {"agent/1", "frmTSTJ02: click btnCancel"},
+        {"dialogs", "[]"},
+        {"failures", "[]"},
+    };
+    for (const auto& [path, value] : expected) EXPECT_EQ(doc[path], value) << path << "\n" << o.out;
+
+    // A click on a control the form lacks is the caller's mistake: told on
+    // stderr and in the document, and the shell fails.
+    test::ProgramRun bad = test::RunProgram({Host(), "--plugin", plugin, "--json", "--click", "frmTSTJ02:btnNope"});
+    EXPECT_TRUE(FailedWithOneLine(bad, "--click frmTSTJ02:btnNope: the form has no control btnNope")) << bad.err;
+    JsonPaths badDoc(bad.out);
+    ASSERT_TRUE(badDoc.Ok()) << bad.out;
+    EXPECT_EQ(badDoc["failures/0"], "--click frmTSTJ02:btnNope: the form has no control btnNope");
+    // A click for a form that never comes up is not played, and says so.
+    test::ProgramRun unplayed = test::RunProgram({Host(), "--plugin", plugin, "--click", "frmOther:btnOk"});
+    EXPECT_TRUE(FailedWithOneLine(unplayed, "--click frmOther:btnOk was not played")) << unplayed.err;
 }
 
 TEST_F(HostTest, WorkCenterAnswersFromTheSuiteDatabase) {
