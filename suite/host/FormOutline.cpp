@@ -47,6 +47,7 @@ TShownControl Describe(const TControl& control, int depth) {
     shown.Check = CheckState(control);
     if (const PropInfo* down = GetPropInfo(&control, "Down")) shown.Down = GetPropValue(control, *down).ToBool();
     shown.Enabled = control.Enabled();
+    shown.Hint = control.Hint();
     return shown;
 }
 
@@ -134,6 +135,7 @@ std::string OutlineLine(const TShownControl& control) {
     if (control.Down.value_or(false)) line += " down";
     if (!control.Enabled) line += " disabled";
     if (control.PageOpen) line += *control.PageOpen ? " open" : " closed";
+    if (!control.Hint.empty()) line += " hint " + Quoted(control.Hint);
     return line;
 }
 

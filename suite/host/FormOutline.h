@@ -18,6 +18,7 @@ struct TShownControl {
     std::string Name;
     std::string Kind;  // the class name
     std::optional<std::string> Text;
+    std::string Hint;  // the tip shown under the mouse; empty for none
     std::optional<std::string> Check;  // "checked", "unchecked" or "grayed"
     std::optional<bool> Down;
     bool Enabled = true;
@@ -32,7 +33,7 @@ struct TShownControl {
 std::vector<TShownControl> OutlineForm(const TCustomForm& form);
 
 // One line: indentation by depth, name, kind, the quoted text and the state,
-// e.g.   chkAll TCheckBox "全部" unchecked disabled
+// e.g.   chkAll TCheckBox "全部" unchecked disabled hint "全部选取"
 std::string OutlineLine(const TShownControl& control);
 
 }  // namespace zb::suite
