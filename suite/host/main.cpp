@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "InputDayPicker.h"
+#include "PeriodicRequest.h"
 #include "ReportCounter.h"
 #include "WorkCenter.h"
 #include "platform/core/Exceptions.h"
@@ -55,6 +56,18 @@ constexpr const char* kUsage =
     "                     the days given are used up, the picker confirms the day it offers\n"
     "  --database FILE    the suite database for the host object (default: ZB_SUITE_CONNECT,\n"
     "                     ZB_SUITE_DB, or suite.db in the registered server folder)\n"
+    "\n"
+    "periodic submission (the settings are applied first, then the periodic page is\n"
+    "filled and OK pressed; prints \"FirstRun yyyymmdd\" for a job queued):\n"
+    "  --every SPEC       day:N, week:N:WEEKDAY (sun..sat), month:N:DAY,\n"
+    "                     month:N:K:WEEKDAY (K 1..4 or last), hour:H (H may be 1.5)\n"
+    "  --at HH:MM         the run time\n"
+    "  --start yyyymmdd   the first day of the schedule (default today)\n"
+    "  --times N          end after N runs\n"
+    "  --until yyyymmdd   end on that day\n"
+    "  --move NAME=RULE   how the date condition NAME moves with every run (repeatable):\n"
+    "                     keep, or COUNT then w or m, a colon and first, last or +/-DAYS\n"
+    "                     (-1m:first, 0w:+3); a date range takes FROM,TO\n"
     "  --help             this text\n";
 
 int Fail(const std::string& line) {
@@ -124,6 +137,7 @@ int main(int argc, char** argv) {
     std::vector<Variant> inputDays;
     long runMode = 1;
     bool modeless = false;
+    zb::suite::TPeriodicRequest periodic;
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
         auto value = [&](std::string& out) {
@@ -168,10 +182,14 @@ int main(int argc, char** argv) {
                             : opt == "--range" ? "--range needs NAME=FROM,TO"
                                                : "--list needs NAME=ITEM[,ITEM...]");
             settings.push_back({text.substr(0, at), std::move(*setting)});
+        } else if (zb::suite::TPeriodicRequest::IsOption(opt)) {
+            if (!value(text)) return Fail(opt + " needs a value");
+            if (auto error = periodic.Take(opt, text)) return Fail(*error);
         } else {
             return Fail("unknown option \"" + opt + "\" (try --help)");
         }
     }
+    if (auto error = periodic.Check(runMode)) return Fail(*error);
     if (plugin.empty()) plugin = DefaultPlugin();
 
     zb::DispatchPtr hostObject;
@@ -203,6 +221,7 @@ int main(int argc, char** argv) {
 
         zb::TScriptedAgent agent;
         for (const auto& [form, name] : clicks) agent.Click(form, name);
+        if (periodic.Requested()) periodic.AddSteps(agent, Variant(hostObject));
         zb::TUserAgentScope scope(&agent);
         try {
             const Variant login = zb::LoginArray({user, company, companyDB});
@@ -215,7 +234,9 @@ int main(int argc, char** argv) {
                 if (!ctrl->IsClosed()) ctrl->CloseJob();
                 rc = Fail("the job did not open (OpenJob " + std::to_string(opened) + ")");
             } else if (!settings.empty()) {
-                const Variant block = zb::RunRequestBlock(static_cast<int>(runMode), settings);
+                // A periodic submission is made on the periodic page, after the settings.
+                const int mode = periodic.Requested() ? zb::runmode::Check : static_cast<int>(runMode);
+                const Variant block = zb::RunRequestBlock(mode, settings);
                 std::cout << "SetParams " << ctrl->SetParams(block) << std::endl;
                 // A request that submitted the job has the form close itself.
                 zb::Application().ProcessMessages();
@@ -241,6 +262,10 @@ int main(int argc, char** argv) {
             if (!ctrl->IsClosed()) ctrl->CloseJob();
             std::cout << "ResultCode " << ctrl->ResultCode << "\nResultData " << ctrl->ResultData.ToJson()
                       << "\nResults " << results.ToJson() << std::endl;
+            if (periodic.Requested() && periodic.Queued(ctrl->ResultCode))
+                std::cout << periodic.OutcomeLine(ctrl->ResultCode) << std::endl;
+            else if (periodic.Requested())
+                rc = Fail(periodic.OutcomeLine(ctrl->ResultCode));
         } catch (const std::exception& e) {
             rc = Fail(std::string("the job failed: ") + e.what());
         }

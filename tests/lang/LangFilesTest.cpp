@@ -84,7 +84,7 @@ void ForEveryText(const char* language, Check check) {
                 check(entry.path().filename().string() + " " + element.NodeName() + "." + attribute.NodeName(),
                       attribute.Text());
     }
-    EXPECT_EQ(files, 4);
+    EXPECT_EQ(files, 5);
 }
 
 TEST(LangFiles, TraditionalTextsHoldNoSimplifiedCharacters) {
