@@ -262,10 +262,13 @@ int main(int argc, char** argv) {
             if (!ctrl->IsClosed()) ctrl->CloseJob();
             std::cout << "ResultCode " << ctrl->ResultCode << "\nResultData " << ctrl->ResultData.ToJson()
                       << "\nResults " << results.ToJson() << std::endl;
-            if (periodic.Requested() && periodic.Queued(ctrl->ResultCode))
-                std::cout << periodic.OutcomeLine(ctrl->ResultCode) << std::endl;
-            else if (periodic.Requested())
-                rc = Fail(periodic.OutcomeLine(ctrl->ResultCode));
+            if (periodic.Requested() && rc == 0) {
+                const std::string outcome = periodic.OutcomeLine(ctrl->ResultCode);
+                if (periodic.Queued(ctrl->ResultCode))
+                    std::cout << outcome << std::endl;
+                else
+                    rc = Fail(outcome);
+            }
         } catch (const std::exception& e) {
             rc = Fail(std::string("the job failed: ") + e.what());
         }
