@@ -1,14 +1,14 @@
 #include "PeriodicRequest.h"
 
 #include <charconv>
+#include <functional>
 #include <stdexcept>
 
 #include "InputDayPicker.h"
 #include "platform/core/TextUtils.h"
 #include "platform/core/TypInfo.h"
-#include "platform/ui/Buttons.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/StdCtrls.h"
-#include "platform/ui/WinApi.h"
 
 namespace zb::suite {
 
@@ -293,6 +293,21 @@ std::optional<TCycleSpec> ParseEvery(std::string_view text) {
     c.Ordinal = *k - 1;
     c.Weekday = *w;
     return c;
+}
+
+const char* TPeriodicRequest::Usage() {
+    return "\n"
+           "periodic submission (the settings are applied first, then the periodic page is\n"
+           "filled and OK pressed; prints \"FirstRun yyyymmdd\" for a job queued):\n"
+           "  --every SPEC       day:N, week:N:WEEKDAY (sun..sat), month:N:DAY,\n"
+           "                     month:N:K:WEEKDAY (K 1..4 or last), hour:H (H may be 1.5)\n"
+           "  --at HH:MM         the run time\n"
+           "  --start yyyymmdd   the first day of the schedule (default today)\n"
+           "  --times N          end after N runs\n"
+           "  --until yyyymmdd   end on that day\n"
+           "  --move NAME=RULE   how the date condition NAME moves with every run (repeatable):\n"
+           "                     keep, or COUNT then w or m, a colon and first, last or +/-DAYS\n"
+           "                     (-1m:first, 0w:+3); a date range takes FROM,TO\n";
 }
 
 bool TPeriodicRequest::IsOption(std::string_view option) {

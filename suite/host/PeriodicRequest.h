@@ -4,6 +4,7 @@
 // press OK; then the first run date the job was queued for.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ std::optional<TCycleSpec> ParseEvery(std::string_view text);
 class TPeriodicRequest {
 public:
     static bool IsOption(std::string_view option);
+    // The options' part of the shell's --help.
+    static const char* Usage();
     // Takes the value of one periodic option; the error line when it does not read.
     std::optional<std::string> Take(const std::string& option, const std::string& value);
     // The options as a whole, with the shell's run mode; the error line when they do not fit.

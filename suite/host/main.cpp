@@ -56,18 +56,7 @@ constexpr const char* kUsage =
     "                     the days given are used up, the picker confirms the day it offers\n"
     "  --database FILE    the suite database for the host object (default: ZB_SUITE_CONNECT,\n"
     "                     ZB_SUITE_DB, or suite.db in the registered server folder)\n"
-    "\n"
-    "periodic submission (the settings are applied first, then the periodic page is\n"
-    "filled and OK pressed; prints \"FirstRun yyyymmdd\" for a job queued):\n"
-    "  --every SPEC       day:N, week:N:WEEKDAY (sun..sat), month:N:DAY,\n"
-    "                     month:N:K:WEEKDAY (K 1..4 or last), hour:H (H may be 1.5)\n"
-    "  --at HH:MM         the run time\n"
-    "  --start yyyymmdd   the first day of the schedule (default today)\n"
-    "  --times N          end after N runs\n"
-    "  --until yyyymmdd   end on that day\n"
-    "  --move NAME=RULE   how the date condition NAME moves with every run (repeatable):\n"
-    "                     keep, or COUNT then w or m, a colon and first, last or +/-DAYS\n"
-    "                     (-1m:first, 0w:+3); a date range takes FROM,TO\n"
+
     "  --help             this text\n";
 
 int Fail(const std::string& line) {
@@ -147,7 +136,7 @@ int main(int argc, char** argv) {
         };
         std::string text;
         if (opt == "--help" || opt == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << zb::suite::TPeriodicRequest::Usage();
             return 0;
         } else if (opt == "--plugin") {
             if (!value(plugin)) return Fail("--plugin needs a file");

@@ -66,7 +66,9 @@ TEST_F(PeriodicHostTest, QueuesTheCustomsJobEveryOtherFriday) {
     const std::vector<Variant> stored = StoredParams();
     ASSERT_EQ(stored.size(), 1u);
     const Variant& params = stored[0];
-    ASSERT_EQ(ArrayCount(params), 5);
+    ASSERT_EQ(VarArrayDimCount(params), 1);
+    ASSERT_EQ(VarArrayLowBound(params, 1), 0);
+    ASSERT_EQ(VarArrayHighBound(params, 1), 4);
     EXPECT_EQ(
         NarrowTexts(ArrayElement(params, jobparams::Schedule)).ToJson(),
         ScheduleRecord("09:05", PeriodWeeks("2", 5), CycleRange("20260701", TCycleEnd::AfterRuns, "12")).ToJson());
