@@ -1,5 +1,7 @@
 #include "util/JobParams.h"
 
+#include "util/LibStrs.h"
+
 namespace zb {
 
 int ArrayCount(const Variant& v) {
@@ -97,6 +99,106 @@ std::string CaptionPairName(const Variant& pair) {
 std::string CaptionPairCaption(const Variant& pair) {
     const Variant caption = ArrayElement(pair, 0);
     return caption.IsText() ? caption.Text() : std::string();
+}
+
+Variant PeriodDays(const std::string& days) {
+    return VarArrayOf({Variant(static_cast<int>(TPeriodKind::Days)), Variant(days)});
+}
+
+Variant PeriodWeeks(const std::string& weeks, int weekday) {
+    return VarArrayOf({Variant(static_cast<int>(TPeriodKind::Weeks)), VarArrayOf({Variant(weeks), Variant(weekday)})});
+}
+
+Variant PeriodMonthDay(const std::string& months, const std::string& day) {
+    return VarArrayOf(
+        {Variant(static_cast<int>(TPeriodKind::Months)), VarArrayOf({Variant(0), Variant(months), Variant(day)})});
+}
+
+Variant PeriodMonthWeekday(const std::string& months, int ordinal, int weekday) {
+    return VarArrayOf({Variant(static_cast<int>(TPeriodKind::Months)),
+                       VarArrayOf({Variant(1), Variant(months), Variant(ordinal), Variant(weekday)})});
+}
+
+Variant PeriodHours(double hours) {
+    return VarArrayOf({Variant(static_cast<int>(TPeriodKind::Hours)), Variant(hours)});
+}
+
+std::optional<TPeriodKind> ReadPeriodKind(const Variant& period) {
+    const Variant kind = ArrayElement(period, period::Kind);
+    if (!kind.IsNumeric()) return std::nullopt;
+    const auto k = kind.ToInt();
+    if (k < static_cast<int>(TPeriodKind::Days) || k > static_cast<int>(TPeriodKind::Hours)) return std::nullopt;
+    return static_cast<TPeriodKind>(k);
+}
+
+Variant CycleRange(const std::string& start, TCycleEnd end, const std::string& limit) {
+    const Variant how(static_cast<int>(end));
+    if (end == TCycleEnd::Never) return VarArrayOf({Variant(start), how});
+    return VarArrayOf({Variant(start), how, Variant(limit)});
+}
+
+Variant ScheduleRecord(const std::string& runTime, const Variant& period, const Variant& range) {
+    return VarArrayOf({Variant("Y"), Variant(runTime), period, range});
+}
+
+namespace {
+
+std::string ShiftFields(const TDateShift& s) {
+    const std::string sep(1, ConditionSep);
+    return std::string(YesNo(s.Moves)) + sep + s.Count + sep + std::to_string(s.Unit) + sep + std::to_string(s.Mode) +
+           sep + s.Days;
+}
+
+}  // namespace
+
+std::string SingleCondition(const std::string& name, const TDateShift& shift, const std::string& valueKind) {
+    const std::string sep(1, ConditionSep);
+    return SingleConditionKind + sep + name + sep + ShiftFields(shift) + sep + valueKind;
+}
+
+std::string RangeCondition(const std::string& name, const TDateShift& begin, const TDateShift& end,
+                           const std::string& valueKind) {
+    const std::string sep(1, ConditionSep);
+    return RangeConditionKind + sep + name + sep + ShiftFields(begin) + sep + ShiftFields(end) + sep + valueKind;
+}
+
+std::string ConditionField(const std::string& definition, int field) {
+    return GetDelimitedField(definition, std::string(1, ConditionSep), field);
+}
+
+bool IsRangeCondition(const std::string& definition) {
+    return ConditionField(definition, condfield::Kind) == RangeConditionKind;
+}
+
+std::string ConditionWithoutSlot(const std::string& definition) {
+    const int fields = IsRangeCondition(definition) ? condfield::RangeFields : condfield::SingleFields;
+    // The separator after field k is the k-th one.
+    std::size_t at = std::string::npos;
+    for (int i = 0, from = 0; i < fields; ++i, from = static_cast<int>(at) + 1) {
+        at = definition.find(ConditionSep, static_cast<std::size_t>(from));
+        if (at == std::string::npos) return definition;
+    }
+    return definition.substr(0, at);
+}
+
+std::string ConditionWithSlot(const std::string& definition, int slot) {
+    return ConditionWithoutSlot(definition) + ConditionSep + std::to_string(slot);
+}
+
+Variant ConditionMap(const std::vector<std::string>& definitions) {
+    const auto count = static_cast<std::int32_t>(definitions.size());
+    Variant map = VarArrayCreate({0, count});
+    map[0] = Variant(count);
+    for (std::int32_t i = 0; i < count; ++i) map[i + 1] = Variant(definitions[static_cast<std::size_t>(i)]);
+    return map;
+}
+
+Variant ConditionJobRecord(const Variant& values, const Variant& scheduleRecord, const Variant& map) {
+    Variant job = VarArrayCreate({1, 3});
+    job[1] = values;
+    job[2] = scheduleRecord;
+    job[3] = map;
+    return job;
 }
 
 Variant LoginArray(const TLogin& login) {

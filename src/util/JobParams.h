@@ -98,6 +98,94 @@ Variant CaptionPair(const std::string& caption, const std::string& componentName
 std::string CaptionPairName(const Variant& pair);
 std::string CaptionPairCaption(const Variant& pair);
 
+// ---- the periodic schedule ------------------------------------------------------
+// A periodic submission adds the schedule record and the date-condition map to
+// the job parameter array (jobparams::Schedule, jobparams::ConditionMap).
+
+// Schedule record [flag "Y", run time "hh:mm", period record, cycle range].
+namespace schedule {
+inline constexpr int Flag = 0;
+inline constexpr int RunTime = 1;
+inline constexpr int Period = 2;
+inline constexpr int Range = 3;
+}  // namespace schedule
+
+// Period record [kind, detail]; the detail by kind: days n; weeks [n,
+// weekday 0 = Sunday]; months [0, n, day] or [1, n, ordinal, weekday]; hours a
+// number. Counts travel as the texts the user typed.
+namespace period {
+inline constexpr int Kind = 0;
+inline constexpr int Detail = 1;
+}  // namespace period
+enum class TPeriodKind : int { Days = 0, Weeks = 1, Months = 2, Hours = 3 };
+// The ordinal of "the last such weekday of the month" (0..3 first to fourth).
+inline constexpr int LastWeekdayOrdinal = 4;
+
+Variant PeriodDays(const std::string& days);
+Variant PeriodWeeks(const std::string& weeks, int weekday);
+Variant PeriodMonthDay(const std::string& months, const std::string& day);
+Variant PeriodMonthWeekday(const std::string& months, int ordinal, int weekday);
+Variant PeriodHours(double hours);
+// The kind of a period record; nullopt when it has none.
+std::optional<TPeriodKind> ReadPeriodKind(const Variant& period);
+
+// Cycle range [start "yyyymmdd", how it ends] and for an end its limit: the
+// number of runs (a text) or the end date.
+enum class TCycleEnd : int { Never = 0, AfterRuns = 1, OnDate = 2 };
+Variant CycleRange(const std::string& start, TCycleEnd end, const std::string& limit = {});
+Variant ScheduleRecord(const std::string& runTime, const Variant& period, const Variant& range);
+
+// ---- date-condition definitions ---------------------------------------------------
+// How a date condition moves with every run: fields separated by #3, numbered
+// from 1. A single date: kind "1", name, moves, count, unit, mode, days, value
+// kind; a range: kind "0", name, then moves, count, unit, mode, days for its
+// begin and for its end, and the value kind. A submission appends the index of
+// the condition's option slot.
+inline constexpr char ConditionSep = '\x03';
+namespace condfield {
+inline constexpr int Kind = 1;
+inline constexpr int Name = 2;
+inline constexpr int Moves = 3;  // of a range: its begin
+inline constexpr int Count = 4;
+inline constexpr int Unit = 5;
+inline constexpr int Mode = 6;
+inline constexpr int Days = 7;
+inline constexpr int ValueKind = 8;  // a single date's
+inline constexpr int EndMoves = 8;   // a range's end, fields 8..12
+inline constexpr int RangeValueKind = 13;
+inline constexpr int SingleFields = 8;  // without the slot index
+inline constexpr int RangeFields = 13;
+}  // namespace condfield
+inline constexpr const char* SingleConditionKind = "1";
+inline constexpr const char* RangeConditionKind = "0";
+inline constexpr const char* FullDateValue = "D";
+// Units and modes as the definitions number them.
+inline constexpr int ShiftWeeks = 0, ShiftMonths = 1;
+inline constexpr int ShiftDays = 0, ShiftFirstDay = 1, ShiftLastDay = 2;
+
+// One side of a condition: whether it moves, and by how much from the run date.
+struct TDateShift {
+    bool Moves = false;
+    std::string Count = "0";
+    int Unit = ShiftWeeks;
+    int Mode = ShiftDays;
+    std::string Days = "0";
+};
+std::string SingleCondition(const std::string& name, const TDateShift& shift, const std::string& valueKind);
+std::string RangeCondition(const std::string& name, const TDateShift& begin, const TDateShift& end,
+                           const std::string& valueKind);
+// Field `field` of a definition; empty beyond its end.
+std::string ConditionField(const std::string& definition, int field);
+bool IsRangeCondition(const std::string& definition);
+// The definition as built, without a slot index appended to it, and with one.
+std::string ConditionWithoutSlot(const std::string& definition);
+std::string ConditionWithSlot(const std::string& definition, int slot);
+// [count, definition 1, ..., definition n] (bounds 0..n).
+Variant ConditionMap(const std::vector<std::string>& definitions);
+// What the recomputation of the moving dates reads: the option values, the
+// schedule record and the date-condition map in slots 1..3.
+Variant ConditionJobRecord(const Variant& values, const Variant& scheduleRecord, const Variant& map);
+
 // ---- the login array ----------------------------------------------------------------
 
 // [user ID, company ID, company database name, host window, further host value].

@@ -18,7 +18,7 @@ struct TShownControl {
     std::string Name;
     std::string Kind;  // the class name
     std::optional<std::string> Text;
-    std::string Hint;  // the tip shown under the mouse; empty for none
+    std::string Hint;                  // the tip shown under the mouse; empty for none
     std::optional<std::string> Check;  // "checked", "unchecked" or "grayed"
     std::optional<bool> Down;
     bool Enabled = true;

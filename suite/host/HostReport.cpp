@@ -91,6 +91,7 @@ void WriteHead(std::ostream& out, const THostReport& r, bool withKinds) {
         for (const TShownControl& c : *r.Form) out << "  " << OutlineLine(c) << '\n';
     }
     out << "outcome: " << OutcomeWords(r) << '\n';
+    if (!r.FirstRun.empty()) out << "first run: " << r.FirstRun << '\n';
     for (const TShownDialog& d : r.Dialogs)
         out << "dialog " << (withKinds ? d.Kind + " " : "") << JsonString(OneLine(d.Caption)) << ": " << OneLine(d.Text)
             << '\n';
@@ -142,6 +143,7 @@ void WriteJson(std::ostream& out, const THostReport& r) {
             << ",\"words\":" << JsonString(OutcomeWords(r)) << '}';
     else
         out << "null";
+    out << ",\n  \"firstRun\": " << (r.FirstRun.empty() ? "null" : JsonString(r.FirstRun));
     out << ",\n  \"results\": " << r.Results.ToJson() << ",\n";
     if (r.Form) WriteForm(out, r);
     WriteDialogs(out, r);

@@ -19,6 +19,7 @@
 #include "FormOutline.h"
 #include "HostReport.h"
 #include "InputDayPicker.h"
+#include "PeriodicRequest.h"
 #include "ReportCounter.h"
 #include "WorkCenter.h"
 #include "platform/core/Exceptions.h"
@@ -91,6 +92,7 @@ struct TShellOptions {
     std::vector<Variant> inputDays;
     int runMode = zb::runmode::Submit;
     bool modeless = false, printForm = false, verbose = false, json = false;
+    zb::suite::TPeriodicRequest periodic;
 };
 
 std::string OneLine(std::string text) {
@@ -152,7 +154,7 @@ std::optional<int> ParseOptions(int argc, char** argv, TShellOptions& o) {
         };
         std::string text;
         if (opt == "--help" || opt == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << zb::suite::TPeriodicRequest::Usage();
             return 0;
         } else if (opt == "--plugin") {
             if (!value(o.plugin)) return Fail("--plugin needs a file");
@@ -193,10 +195,14 @@ std::optional<int> ParseOptions(int argc, char** argv, TShellOptions& o) {
                             : opt == "--range" ? "--range needs NAME=FROM,TO"
                                                : "--list needs NAME=ITEM[,ITEM...]");
             o.settings.push_back({text.substr(0, at), std::move(*setting)});
+        } else if (zb::suite::TPeriodicRequest::IsOption(opt)) {
+            if (!value(text)) return Fail(opt + " needs a value");
+            if (auto error = o.periodic.Take(opt, text)) return Fail(*error);
         } else {
             return Fail("unknown option \"" + opt + "\" (try --help)");
         }
     }
+    if (auto error = o.periodic.Check(o.runMode)) return Fail(*error);
     if (o.plugin.empty()) o.plugin = DefaultPlugin();
     return std::nullopt;
 }
@@ -252,9 +258,10 @@ private:
 // Drives one job through its controller and fills the report.
 class TShellRun {
 public:
-    TShellRun(const TShellOptions& options, THostReport& report, zb::TDLLBaseController& ctrl)
+    TShellRun(TShellOptions& options, THostReport& report, zb::TDLLBaseController& ctrl, const Variant& hostObject)
         : o_(options), r_(report), ctrl_(ctrl), agent_(ctrl, LookAtForm(options, report)) {
         for (const auto& [form, name] : o_.clicks) AddClick(form, name);
+        if (o_.periodic.Requested()) options.periodic.AddSteps(Script(), hostObject);
     }
 
     void Run() {
@@ -337,8 +344,10 @@ private:
 
     bool Request() {
         if (o_.settings.empty()) return true;
-        r_.RunMode = o_.runMode;
-        const std::int32_t result = ctrl_.SetParams(zb::RunRequestBlock(o_.runMode, o_.settings));
+        // A periodic submission is made on the periodic page, after the settings.
+        const int mode = o_.periodic.Requested() ? zb::runmode::Check : o_.runMode;
+        r_.RunMode = mode;
+        const std::int32_t result = ctrl_.SetParams(zb::RunRequestBlock(mode, o_.settings));
         r_.RequestResult = result;
         Trace("SetParams " + std::to_string(result));
         // A request that submitted the job has the form close itself.
@@ -379,6 +388,11 @@ private:
         if (!ctrl_.IsClosed()) ctrl_.CloseJob();
         r_.ResultCode = ctrl_.ResultCode;
         r_.ResultData = ctrl_.ResultData;
+        if (!o_.periodic.Requested() || !r_.Failures.empty()) return;
+        if (o_.periodic.Queued(ctrl_.ResultCode))
+            r_.FirstRun = o_.periodic.FirstRun();
+        else
+            Failed(o_.periodic.OutcomeLine(ctrl_.ResultCode));
     }
 
     const TShellOptions& o_;
@@ -432,7 +446,7 @@ int main(int argc, char** argv) {
         }
         if (!ctrl) return Fail("the plug-in gives no controller");
         ctrl->HostObject = Variant(hostObject);
-        TShellRun(options, report, *ctrl).Run();
+        TShellRun(options, report, *ctrl, Variant(hostObject)).Run();
         ctrl->OnNotify = nullptr;  // the run that listened is gone
     }
     ReadDialogs(report);

@@ -24,7 +24,10 @@
 
 namespace zb {
 
-ZB_PUBLISHED(TfrmBaseOpt){};
+// The first run date of the last periodic submission, for a host to report.
+ZB_PUBLISHED(TfrmBaseOpt){
+    prop::String("FirstRun", &TfrmBaseOpt::FirstRunText),
+};
 
 namespace {
 
@@ -72,6 +75,7 @@ void TfrmBaseOpt::BuildOptionResource() {
     tsPeriodOption->SetPageControl(pgOption);
     tsPeriodOption->SetCaption("周期性设置");
     tsPeriodOption->SetTabVisible(false);
+    BuildPeriodResource();
 }
 
 void TfrmBaseOpt::BuildRunTimeGroup() {
@@ -266,10 +270,5 @@ void TfrmBaseOpt::F2KeyPressed(Word key, TControl* control) {
     InputDate(edit->Text(), date);
     edit->SetText(date);
 }
-
-// ---- pages ----------------------------------------------------------------------------
-
-// The periodic page is shown exactly while the switch is down.
-void TfrmBaseOpt::btnPeriodClick(TObject*) { tsPeriodOption->SetTabVisible(Periodic()); }
 
 }  // namespace zb

@@ -9,6 +9,9 @@
 //   BaseOptSubmit.cpp    OK and its exit menu, the environment slots, the
 //                        run-time choice and the required fields it changes,
 //                        notification
+//   BaseOptPeriod.cpp    the periodic page: its resource, the cycle and its
+//                        range, the moving date conditions, the schedule part
+//                        of the job parameters
 #pragma once
 
 #include <initializer_list>
@@ -16,15 +19,19 @@
 #include <string>
 
 #include "forms/framework/BaseGene.h"
+#include "util/JobParams.h"
 
 namespace zb {
 
 class TBitCheckBox;
+class TComboBox;
 class TGroupBox;
 class TMenuItem;
 class TSpeedButton;
 class TSpinEdit;
+class TZbEdit;
 class TZbRadioButton;
+class TZbSpinEdit;
 
 class TfrmBaseOpt : public TfrmBaseGene {
     ZB_CLASS(TfrmBaseOpt, TfrmBaseGene)
@@ -59,6 +66,78 @@ public:
     TMenuItem* miOKNoExit = nullptr;
     TSpeedButton* btnPeriod = nullptr;
     TTabSheet* tsPeriodOption = nullptr;
+    // The periodic page: run time, cycle, cycle range, moving date conditions.
+    TLabel* lblPeriod1 = nullptr;
+    TLabel* lblPeriod2 = nullptr;
+    TLabel* lblPeriod3 = nullptr;
+    TSpinEdit* sePeriodHour = nullptr;
+    TSpinEdit* sePeriodMin = nullptr;
+    TGroupBox* gbCycleStyle = nullptr;
+    TZbRadioButton* rdoEveryday = nullptr;
+    TZbRadioButton* rdoEveryWeek = nullptr;
+    TZbRadioButton* rdoEveryMonth = nullptr;
+    TZbRadioButton* rbEveryHour = nullptr;
+    TPanel* pnDay = nullptr;
+    TLabel* lblDay1 = nullptr;
+    TZbSpinEdit* meDay = nullptr;
+    TLabel* lblDay2 = nullptr;
+    TPanel* pnWeek = nullptr;
+    TLabel* lblWeek1 = nullptr;
+    TZbSpinEdit* meWeek = nullptr;
+    TLabel* lblWeek2 = nullptr;
+    TComboBox* cboDayofWeek = nullptr;
+    TPanel* pnMonth = nullptr;
+    TZbRadioButton* rdomonth_1 = nullptr;
+    TZbSpinEdit* meMonth_M1 = nullptr;
+    TLabel* lblMonth1 = nullptr;
+    TZbSpinEdit* meMonth_D = nullptr;
+    TLabel* lblMonth2 = nullptr;
+    TZbRadioButton* rdomonth_2 = nullptr;
+    TZbSpinEdit* meMonth_M2 = nullptr;
+    TLabel* lblMonth3 = nullptr;
+    TComboBox* cbo1Month_M2 = nullptr;
+    TComboBox* cbo2Month_M2 = nullptr;
+    TPanel* pnEveryHour = nullptr;
+    TDBLabel* lblEveryHour = nullptr;
+    TZbEdit* edEveryHour = nullptr;
+    TLabel* lblEveryHourEx = nullptr;
+    TGroupBox* gbCycleRang = nullptr;
+    TLabel* lblPeriod11 = nullptr;
+    TMaskEdit* meStartDate = nullptr;
+    TF2Button* btnStartDate = nullptr;
+    TZbRadioButton* rbCycleRang_1 = nullptr;
+    TZbRadioButton* rbCycleRang_2 = nullptr;
+    TZbSpinEdit* meCycleRang_2 = nullptr;
+    TLabel* lblCycleRang2 = nullptr;
+    TZbRadioButton* rbCycleRang_3 = nullptr;
+    TMaskEdit* meEndDate = nullptr;
+    TF2Button* btnEndDate = nullptr;
+    TGroupBox* gbDynamicFields = nullptr;
+    TLabel* lblPeriodCondition = nullptr;
+    TComboBox* cbocondition = nullptr;
+    TPanel* pnEdit = nullptr;
+    TBitCheckBox* edChangeDate = nullptr;
+    TLabel* lblEdit1 = nullptr;
+    TZbSpinEdit* seDay1 = nullptr;
+    TComboBox* cboDay1 = nullptr;
+    TComboBox* cboDay2 = nullptr;
+    TZbSpinEdit* seDay2 = nullptr;
+    TLabel* lblEdit2 = nullptr;
+    TPanel* pnSp = nullptr;
+    TBitCheckBox* spChangeDate_B = nullptr;
+    TLabel* lblSpB1 = nullptr;
+    TZbSpinEdit* seDay_B1 = nullptr;
+    TComboBox* cboDay_B1 = nullptr;
+    TComboBox* cboDay_B2 = nullptr;
+    TZbSpinEdit* seDay_B2 = nullptr;
+    TLabel* lblSpB2 = nullptr;
+    TBitCheckBox* spChangeDate_E = nullptr;
+    TLabel* lblSpE1 = nullptr;
+    TZbSpinEdit* seDay_E1 = nullptr;
+    TComboBox* cboDay_E1 = nullptr;
+    TComboBox* cboDay_E2 = nullptr;
+    TZbSpinEdit* seDay_E2 = nullptr;
+    TLabel* lblSpE2 = nullptr;
 
     // ---- form state -------------------------------------------------------
     std::string Receivers;  // receivers XML; empty until chkNotify is first checked
@@ -78,9 +157,9 @@ public:
 
     // ---- virtual operations -------------------------------------------------
     virtual void LoadRights();
-    virtual void InitPeriodPage() {}
-    virtual void BuildPeriod() {}
-    virtual void StoreCondition() {}
+    virtual void InitPeriodPage();
+    virtual void BuildPeriod();
+    virtual void StoreCondition();
     virtual void BuildPlanControls();
 
     void InitJobSettings() override;
@@ -109,9 +188,43 @@ public:
     virtual void chkNotifyClick(TObject* sender);
     virtual void btnNotifyClick(TObject* sender);
     virtual void btnPeriodClick(TObject* sender);
+    void pgOptionChange(TObject* sender) override;
+    // The periodic page's handlers (BaseOptPeriod.cpp).
+    virtual void sePeriodHourExit(TObject* sender);
+    virtual void rdoEverydayClick(TObject* sender);
+    virtual void rdoEveryWeekClick(TObject* sender);
+    virtual void rdoEveryMonthClick(TObject* sender);
+    virtual void rdomonth_1Click(TObject* sender);
+    virtual void rdomonth_2Click(TObject* sender);
+    virtual void rbEveryHourClick(TObject* sender);
+    virtual void meDayExit(TObject* sender);
+    virtual void meMonth_DExit(TObject* sender);
+    virtual void edEveryHourExit(TObject* sender);
+    virtual void edEveryHourKeyPress(TObject* sender, char& key);
+    virtual void rbCycleRang_1Click(TObject* sender);
+    virtual void rbCycleRang_2Click(TObject* sender);
+    virtual void rbCycleRang_3Click(TObject* sender);
+    virtual void meCycleRang_2Change(TObject* sender);
+    virtual void meEndDateChange(TObject* sender);
+    virtual void meEndDateExit(TObject* sender);
+    virtual void cboconditionChange(TObject* sender);
+    virtual void edChangeDateClick(TObject* sender);
+    virtual void spChangeDate_BClick(TObject* sender);
+    virtual void spChangeDate_EClick(TObject* sender);
+    virtual void seDay1Change(TObject* sender);
+    virtual void cboDay2Change(TObject* sender);
+    virtual void seDay_B1Change(TObject* sender);
+    virtual void cboDay_B2Change(TObject* sender);
+    virtual void cboDay_E2Change(TObject* sender);
+    virtual void seDay1Enter(TObject* sender);
+    virtual void seDay_B1Enter(TObject* sender);
+    virtual void seDay_B1Exit(TObject* sender);
+    virtual void tsPeriodOptionShow(TObject* sender);
 
     // Whether the periodic switch is down.
     bool Periodic() const;
+    // The first run date ("yyyymmdd") of the schedule as last worked out.
+    const std::string& FirstRunText() const { return FirstRun; }
 
 protected:
     // Joins the non-empty parts with commas and declares them required,
@@ -120,6 +233,14 @@ protected:
     // The run mode and time of environment slots 10 and 11; false (run mode
     // falls back to the queue) when the run time cannot be worked out.
     bool PutRunTime(Variant& values);
+    // The day of the first periodic run into `day` (its run time comes from
+    // the page); false for an hourly schedule, which runs from now on.
+    // Throws when the schedule gives no date.
+    bool PeriodicRunDay(double& day);
+    // The schedule record and the date-condition map added to the job
+    // parameters, the moving dates worked out for the first run; false
+    // (nothing to send) when that cannot be done.
+    bool AddSchedule();
 
 private:
     void BuildOptionResource();
@@ -127,6 +248,23 @@ private:
     void BuildNotifyControls();
     void BuildOkButtons();
     void ChooseExit(bool close);
+    // The periodic page (BaseOptPeriod.cpp).
+    void BuildPeriodResource();
+    void BuildRunTimeRow();
+    void BuildCycleGroup();
+    void BuildCycleRangeGroup();
+    void BuildConditionGroup();
+    void ShowCyclePanel(TPanel* panel, int left, int top, const std::string& modeSpec);
+    void RecomputeCycleRequired();
+    void AddConditions(const Variant& captions, int jobSlots);
+    TDateShift SingleShift() const;
+    TDateShift BeginShift() const;
+    TDateShift EndShift() const;
+    // The definition of the selected condition item; empty when none.
+    std::string SelectedCondition() const;
+    std::string FirstRunOfPeriod();
+    // Whether the end date of the cycle lies before its start; reported.
+    bool EndBeforeStart();
 };
 
 }  // namespace zb

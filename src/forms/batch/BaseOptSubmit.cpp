@@ -106,7 +106,10 @@ void TfrmBaseOpt::ChooseExit(bool close) {
     btnOk->Click();
 }
 
-bool TfrmBaseOpt::CollectParams() { return TfrmBaseGene::CollectParams(); }
+bool TfrmBaseOpt::CollectParams() {
+    if (!TfrmBaseGene::CollectParams()) return false;
+    return !Periodic() || AddSchedule();
+}
 
 // ---- environment slots ------------------------------------------------------------
 
@@ -122,17 +125,22 @@ bool TfrmBaseOpt::GetEnvValues(Variant& values, int count) {
 
 bool TfrmBaseOpt::PutRunTime(Variant& values) {
     values[envslot::RunTime] = Variant::Date(Now());
-    if (rdoQueue->Checked()) {
+    // A periodic job always runs at the times of its schedule.
+    if (!Periodic() && rdoQueue->Checked()) {
         values[envslot::RunMode] = Variant(static_cast<int>(TQueueMode::Queue));
         return true;
     }
-    if (rdoRealTime->Checked()) {
+    if (!Periodic() && rdoRealTime->Checked()) {
         values[envslot::RunMode] = Variant(static_cast<int>(TQueueMode::RealTime));
         return true;
     }
     values[envslot::RunMode] = Variant(static_cast<int>(TQueueMode::AtTime));
     try {
-        const double day = OrderTextToDate(edDate->Text(), DateFormat(), DateSep());
+        double day = 0;
+        if (!Periodic())
+            day = OrderTextToDate(edDate->Text(), DateFormat(), DateSep());
+        else if (!PeriodicRunDay(day))
+            return true;  // an hourly schedule runs from now on
         if (day == 0) throw EConvertError("no run date");
         values[envslot::RunTime] = Variant::Date(day + EncodeTime(edHour->Value(), edMin->Value(), edSec->Value(), 0));
         return true;

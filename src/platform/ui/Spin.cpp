@@ -25,13 +25,19 @@ int TSpinEdit::CheckValue(int v) const {
     return v;
 }
 
-int TSpinEdit::Value() const {
-    std::string t = Trim(Text());
+namespace {
+// The whole number a text holds (blanks around it and a leading "+" allowed).
+bool ReadWhole(const std::string& text, int& v) {
+    std::string t = Trim(text);
     if (!t.empty() && t[0] == '+') t.erase(0, 1);
-    int v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return minValue_;
-    return CheckValue(v);
+    return !t.empty() && ec == std::errc() && end == t.data() + t.size();
+}
+}  // namespace
+
+int TSpinEdit::Value() const {
+    int v = 0;
+    return ReadWhole(Text(), v) ? CheckValue(v) : minValue_;
 }
 
 void TSpinEdit::SetValue(int v) { SetText(std::to_string(CheckValue(v))); }
@@ -80,9 +86,12 @@ void TSpinEdit::DoKeyPress(char& key) {
     TCustomEdit::DoKeyPress(key);
 }
 
+// The exit handlers see the text as typed; only then is a number beyond the
+// limits brought within them. A text that is no number stays as it is.
 void TSpinEdit::DoExit() {
-    if (std::to_string(Value()) != Text()) SetValue(Value());
     TCustomEdit::DoExit();
+    int typed = 0;
+    if (ReadWhole(Text(), typed) && CheckValue(typed) != typed) SetValue(typed);
 }
 
 }  // namespace zb
