@@ -15,6 +15,7 @@
 #include "env/OrkelINI.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/TextUtils.h"
 #include "platform/data/ZbADO.h"
 #include "platform/remote/ClientDataSet.h"
 #include "platform/remote/ComObj.h"
@@ -246,7 +247,7 @@ TEST_F(AppServerTest, DaemonCommandLine) {
     test::ProgramRun help = test::RunProgram({AppServerProgram(), "--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* opt :
-         {"--address", "--allow-remote", "--port", "--database", "--connect", "--idle-timeout", "list"})
+         {"--address", "--allow-remote", "--port", "--database", "--connect", "--durable", "--idle-timeout", "list"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
 
     struct Case {
@@ -271,6 +272,26 @@ TEST_F(AppServerTest, DaemonCommandLine) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
     }
+}
+
+// The server writes ahead into a log unless told to keep the synced journal;
+// the mode stays with the file.
+TEST_F(AppServerTest, ServerWritesAheadUnlessToldToBeDurable) {
+    auto journal = [](const std::string& file) {
+        TZbADOConnection conn;
+        conn.SetConnectionString(SqliteConnectionString(file));
+        conn.Open();
+        TZbADOQuery q(&conn);
+        q.SetSQLText("PRAGMA journal_mode");
+        q.Open();
+        return LowerCase(q.Fields(0).AsString());
+    };
+    const std::string durable = (dir_.Path() / "durable.db").string();
+    for (const auto& args : {std::vector<std::string>{AppServerProgram(), "list", "--database", db_},
+                             std::vector<std::string>{AppServerProgram(), "list", "--durable", "--database", durable}})
+        EXPECT_EQ(test::RunProgram(args).status, 0);
+    EXPECT_EQ(journal(db_), "wal");
+    EXPECT_EQ(journal(durable), "delete");
 }
 
 // The suite home command: a folder the readers, the ODBC layer and the
