@@ -636,17 +636,17 @@ TEST_F(BaseGeneParamsTest, RequestValuesAreNotConvertedWithTheFormsTexts) {
     form->ApplyRequest(Request(
         Variant(0), {{"meNote", Texts({"软件"})}, {"spCode", VarArrayOf({Variant(kList), Texts({"软件", "内存"})})}}));
     // The form's own texts were converted before the request filled it.
-    EXPECT_EQ(form->cboKind->Items()->Text(), "軟體\r\n");
+    EXPECT_EQ(form->cboKind->Items()->Text(), "軟件\r\n");
     EXPECT_EQ(form->meNote->Lines()->Text(), "软件\r\n");
     EXPECT_EQ(form->spCode->Items()->Item(0)->Caption(), "软件");
     EXPECT_EQ(form->spCode->Items()->Item(0)->SubItems()->Strings(0), "内存");
     // The title in Traditional characters, marked as the test program's.
-    EXPECT_TRUE(form->Caption().starts_with("軟體")) << form->Caption();
+    EXPECT_TRUE(form->Caption().starts_with("軟件")) << form->Caption();
     EXPECT_NE(form->Caption().find("Exe"), std::string::npos);
     EXPECT_TRUE(form->Caption().ends_with("[S]"));
 
     // Collected texts go to the server in the database's characters.
-    form->edCust->SetText("軟體");
+    form->edCust->SetText("軟件");
     ASSERT_TRUE(form->CollectParams());
     EXPECT_EQ(form->Params[2][1], Variant("软件"));
     EXPECT_EQ(form->Params[0][5], Variant("u1"));

@@ -404,7 +404,7 @@ TEST(ZbFormTexts, TextsAreConvertedOnceAndLanguageTextsFollowTheScreen) {
     EXPECT_FALSE(form->Converted);
     form->ConvertTexts();
     EXPECT_TRUE(form->Converted);
-    EXPECT_EQ(lbl->Caption(), "軟體");
+    EXPECT_EQ(lbl->Caption(), "軟件");
     lbl->SetCaption("软件");
     form->ConvertTexts();
     EXPECT_EQ(lbl->Caption(), "软件") << "a second call converts nothing";
@@ -416,9 +416,9 @@ TEST(ZbFormTexts, TextsAreConvertedOnceAndLanguageTextsFollowTheScreen) {
     };
     const Case cases[] = {
         {"TfrmChainA", "sTitle", true, "作業標題"},
-        {"TfrmChainA", "sMissing", true, "軟體"},
+        {"TfrmChainA", "sMissing", true, "軟件"},
         {"TfrmChainA", "sMissing", false, "软件"},
-        {"TfrmNoFile", "sTitle", true, "軟體"},
+        {"TfrmNoFile", "sTitle", true, "軟件"},
     };
     for (const Case& c : cases) {
         std::string text = "unchanged";
