@@ -279,8 +279,11 @@ std::string ShiftYmd(const Variant& value, std::string_view unit, int n) {
     if (date == 0 || !SplitDate(date, p)) return {};
     date = DateOf(date);
     if (SameText(unit, "Y")) {
+        // Counted in a wider type: a huge count is a year outside the calendar,
+        // which leaves the date as it was, not a year that wrapped round.
+        const std::int64_t year = std::int64_t{p.year} + n;
         double shifted = 0;
-        if (TryEncodeDate(p.year + n, p.month, p.day, shifted)) date = shifted;
+        if (year >= 1 && year <= 9999 && TryEncodeDate(static_cast<int>(year), p.month, p.day, shifted)) date = shifted;
         return FormatYmd(date);
     }
     if (SameText(unit, "M")) {
