@@ -764,16 +764,12 @@ double TSelectPanel::ReadDate(const std::string& raw) const {
         if (!TryStrToInt(part, parts[i])) return 0;
         start = end == std::string::npos ? text.size() : end + dateSign_.size();
     }
-    int y, m, d;
-    switch (dateType_) {
-    case TDateType::dt_MMDDYYYY: m = parts[0], d = parts[1], y = parts[2]; break;
-    case TDateType::dt_DDMMYYYY: d = parts[0], m = parts[1], y = parts[2]; break;
-    case TDateType::dt_YYMMDD:
-    case TDateType::dt_YYYMMDD: y = parts[0] + 1911, m = parts[1], d = parts[2]; break;
-    default: y = parts[0], m = parts[1], d = parts[2]; break;
-    }
+    // The date types are numbered as the date-order codes.
+    TYmdParts ymd;
+    const int order = dateType_ == TDateType::dt_NoneCare ? 1 : static_cast<int>(dateType_);
+    if (!OrderFieldsToYmd(order, parts, ymd) || ymd.Year < 1 || ymd.Year > 9999) return 0;
     double date = 0;
-    if (!TryEncodeDate(y, m, d, date)) return 0;
+    if (!TryEncodeDate(static_cast<int>(ymd.Year), ymd.Month, ymd.Day, date)) return 0;
     return date;
 }
 

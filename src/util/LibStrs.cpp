@@ -201,8 +201,8 @@ std::string DateToOrderText(int orderCode, std::string_view separator, double da
     case 1: return Format3("%.4d%s%.2d%s%.2d", p.year, sep, p.month, p.day);
     case 2: return Format3("%.2d%s%.2d%s%.4d", p.month, sep, p.day, p.year);
     case 3: return Format3("%.2d%s%.2d%s%.4d", p.day, sep, p.month, p.year);
-    case 4: return Format3("%.2d%s%.2d%s%.2d", p.year - 1911, sep, p.month, p.day);
-    case 5: return Format3("%.3d%s%.2d%s%.2d", p.year - 1911, sep, p.month, p.day);
+    case 4: return Format3("%.2d%s%.2d%s%.2d", EraYear(p.year), sep, p.month, p.day);
+    case 5: return Format3("%.3d%s%.2d%s%.2d", EraYear(p.year), sep, p.month, p.day);
     default: return {};
     }
 }
@@ -215,8 +215,8 @@ std::string DateToOrderYearMonth(int orderCode, std::string_view separator, doub
     case 1: return Format2("%.4d%s%.2d", p.year, sep, p.month);
     case 2:
     case 3: return Format2("%.2d%s%.4d", p.month, sep, p.year);
-    case 4: return Format2("%.2d%s%.2d", p.year - 1911, sep, p.month);
-    case 5: return Format2("%.3d%s%.2d", p.year - 1911, sep, p.month);
+    case 4: return Format2("%.2d%s%.2d", EraYear(p.year), sep, p.month);
+    case 5: return Format2("%.3d%s%.2d", EraYear(p.year), sep, p.month);
     default: return {};
     }
 }
@@ -232,19 +232,24 @@ double OrderTextToDate(std::string_view text, int orderCode, std::string_view se
             value < std::numeric_limits<std::int16_t>::min())
             value = -1;
     }
-    if (f[0] <= 0 || f[1] <= 0 || f[2] <= 0 || orderCode <= 0) return 0;
-    int year = 0, month = 0, day = 0;
-    switch (orderCode) {
-    case 1: year = f[0], month = f[1], day = f[2]; break;
-    case 2: year = f[2], month = f[0], day = f[1]; break;
-    case 3: year = f[2], month = f[1], day = f[0]; break;
-    case 4:
-    case 5: year = f[0] + 1911, month = f[1], day = f[2]; break;
-    default: return 0;
-    }
+    if (f[0] <= 0 || f[1] <= 0 || f[2] <= 0) return 0;
+    TYmdParts ymd;
+    // 16-bit fields keep even an era year within the calendar's integers.
+    if (!OrderFieldsToYmd(orderCode, f, ymd)) return 0;
     double first = 0;
-    if (!TryEncodeDate(year, month, 1, first)) return 0;
-    return first + (day - 1);
+    if (!TryEncodeDate(static_cast<int>(ymd.Year), ymd.Month, 1, first)) return 0;
+    return first + (ymd.Day - 1);
+}
+
+bool OrderFieldsToYmd(int orderCode, const int (&f)[3], TYmdParts& ymd) {
+    switch (orderCode) {
+    case 1: ymd = {f[0], f[1], f[2]}; return true;
+    case 2: ymd = {f[2], f[0], f[1]}; return true;
+    case 3: ymd = {f[2], f[1], f[0]}; return true;
+    case 4:
+    case 5: ymd = {std::int64_t{f[0]} + 1911, f[1], f[2]}; return true;
+    default: return false;
+    }
 }
 
 double YmdToDate(std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Variant.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,19 @@ std::string DateToOrderYearMonth(int orderCode, std::string_view separator, doub
 // Reads a date typed in the order of `orderCode`; the day may run past the
 // month's end (2024/02/30 is 1 March 2024). 0 when the text cannot be read.
 double OrderTextToDate(std::string_view text, int orderCode, std::string_view separator);
+
+// Year, month and day of three numbers typed in the order of a date-order
+// code, the one reading of the orders every date reader shares: the era year
+// of codes 4 and 5 is counted from 1911, in a type wide enough for any typed
+// number. False for a code outside 1..5.
+struct TYmdParts {
+    std::int64_t Year = 0;
+    int Month = 0;
+    int Day = 0;
+};
+bool OrderFieldsToYmd(int orderCode, const int (&fields)[3], TYmdParts& ymd);
+// The era year of date-order codes 4 and 5 for a Gregorian year.
+inline int EraYear(int year) { return year - 1911; }
 
 // "yyyymmdd" (exactly 8 characters) to a date; 0 for anything else.
 double YmdToDate(std::string_view text);

@@ -39,6 +39,7 @@ namespace zb {
 
 class TBitBtn;
 class TCustomDrawGrid;
+class TCustomEdit;
 class TDBLabel;
 class TExtPageControl;
 class TF2Button;
@@ -229,6 +230,19 @@ public:
     bool IsDateField(const std::string& name) const;
     // The text shows no date or a real one (what a date field may hold).
     bool IsDateText(const std::string& text);
+    // A date ("yyyymmdd" or in the user's format) as a date field shows it:
+    // in the user's format, the year filling the mask's year part (an era
+    // year of 88 shows as 088). Any other text comes back as it is.
+    std::string DateFieldText(const std::string& text);
+    // Puts a date into a field and reads it back; a field that does not hold
+    // that date afterwards is reported ("E;000005"), focused and fails the
+    // validation.
+    bool PutDate(TCustomEdit* field, const std::string& text);
+    // The field shows the same real date (or the same absence of one) as `text`.
+    bool HoldsDate(const TCustomEdit* field, const std::string& text);
+    // Every date field in use holds no date or a real one; the first that
+    // does not is reported ("E;000005") and focused.
+    bool CheckDateFields();
     void RecordColors(TWinControl* container);
     void RestoreColors(TWinControl* container);
     // The fallback caption of a goods-category key ("SYS007".."SYS010"),
