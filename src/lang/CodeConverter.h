@@ -17,6 +17,7 @@ namespace zb {
 
 class TCustomForm;
 class TFont;
+class TListView;
 
 // The settings the converter takes from the client profile.
 struct TConverterProfile {
@@ -32,7 +33,8 @@ struct TConverterProfile {
 TConverterProfile ClientConverterProfile();
 
 // Converts the texts of a control the converter cannot know (it lives in a
-// layer above): `convert` converts one text in the form's direction.
+// layer the converter does not see): `convert` converts one text in the
+// form's direction.
 using TControlConversion =
     std::function<void(TComponent& component, const std::function<std::string(const std::string&)>& convert)>;
 
@@ -83,6 +85,10 @@ public:
     // Modes 0, 1 and 4 give "SimSun" with the GB character set (134), modes 2
     // and 3 "SimSun" with BIG5 (136); other modes leave the font alone.
     static void ApplyFontRule(TFont& font, int mode);
+
+    using TTextConversion = std::function<std::string(const std::string&)>;
+    // The column captions and the texts of every row of a list view.
+    static void ConvertListView(TListView& view, const TTextConversion& convert);
 
     // Registers the conversion of a class's own texts under modes 1 and 2
     // (components of that class and its descendants).

@@ -87,42 +87,6 @@ public:
 };
 ZB_PUBLISHED(TfrmConvert){};
 
-// Stands for the selection panel of the controls layer, which the converter
-// knows only by its class name and published properties. The setters count
-// their calls: the words must be set anew, so the panel lays out its labels.
-class TSelectPanel : public TWinControl {
-    ZB_CLASS(TSelectPanel, TWinControl)
-
-public:
-    explicit TSelectPanel(TComponent* owner) : TWinControl(owner), view_(new TListView(this)) {}
-    TStrings* ChildHints() const { return childHints_.get(); }
-    void SetChildHints(TStrings* s) { childHints_->Assign(s); }
-    TStrings* BeginWords() const { return beginWords_.get(); }
-    void SetBeginWords(TStrings* s) { beginWords_->Assign(s), ++wordsSet; }
-    TStrings* FinalWords() const { return finalWords_.get(); }
-    void SetFinalWords(TStrings* s) { finalWords_->Assign(s), ++wordsSet; }
-    const std::string& HintWord() const { return hintWord_; }
-    void SetHintWord(const std::string& w) { hintWord_ = w, ++hintWordSet; }
-    TListColumns* Columns() const { return view_->Columns(); }
-    TListItems* Items() const { return view_->Items(); }
-    int wordsSet = 0, hintWordSet = 0;
-
-private:
-    std::unique_ptr<TStringList> childHints_ = std::make_unique<TStringList>();
-    std::unique_ptr<TStringList> beginWords_ = std::make_unique<TStringList>();
-    std::unique_ptr<TStringList> finalWords_ = std::make_unique<TStringList>();
-    std::string hintWord_;
-    TListView* view_;  // owned by the panel, out of the form's reach
-};
-ZB_PUBLISHED(TSelectPanel){
-    prop::Class("ChildHints", &TSelectPanel::ChildHints, &TSelectPanel::SetChildHints),
-    prop::Class("BeginWords", &TSelectPanel::BeginWords, &TSelectPanel::SetBeginWords),
-    prop::Class("FinalWords", &TSelectPanel::FinalWords, &TSelectPanel::SetFinalWords),
-    prop::String("HintWord", &TSelectPanel::HintWord, &TSelectPanel::SetHintWord),
-    prop::Class("Columns", &TSelectPanel::Columns),
-    prop::Class("Items", &TSelectPanel::Items),
-};
-
 TConverterProfile Profile(int uiMode, std::string sys = "936", std::string ui = "936", int dbMode = 0) {
     TConverterProfile p;
     p.SysCodePage = std::move(sys);
@@ -254,37 +218,6 @@ TEST_F(CodeConverterTest, RegisteredControlsConvertTheirOwnTexts) {
     TCodeConverter::UnregisterControlConversion(TMemo::StaticClassInfo());
     TCodeConverter(form, Profile(2)).ConvertForm(form, true);
     EXPECT_EQ(seen, 1);
-}
-
-TEST_F(CodeConverterTest, SelectionPanelsByTheirPublishedTexts) {
-    auto* panel = new TSelectPanel(form);
-    panel->SetName("sp01");
-    panel->ChildHints()->SetText("选择\n起始\n");
-    panel->BeginWords()->SetText("从\n起始日期\n");
-    panel->FinalWords()->SetText("到\n截止日期\n");
-    panel->SetHintWord("手册编号");
-    panel->Columns()->Add()->SetCaption("编号");
-    panel->Columns()->Add()->SetCaption("说明");
-    TListItem* row = panel->Items()->Add();
-    row->SetCaption("软件");
-    row->SubItems()->Add("打印机");
-    panel->wordsSet = panel->hintWordSet = 0;
-
-    TCodeConverter(form, Profile(4)).ConvertForm(form, true);  // fonts only
-    EXPECT_EQ(panel->HintWord(), "手册编号");
-    EXPECT_EQ(panel->wordsSet + panel->hintWordSet, 0);
-
-    TCodeConverter(form, Profile(2)).ConvertForm(form, true);
-    EXPECT_EQ(panel->ChildHints()->ToVector(), (std::vector<std::string>{"選擇", "起始"}));
-    EXPECT_EQ(panel->BeginWords()->ToVector(), (std::vector<std::string>{"從", "起始日期"}));
-    EXPECT_EQ(panel->FinalWords()->ToVector(), (std::vector<std::string>{"到", "截止日期"}));
-    EXPECT_EQ(panel->wordsSet, 2);
-    EXPECT_EQ(panel->HintWord(), "手冊編號");
-    EXPECT_EQ(panel->hintWordSet, 1);
-    EXPECT_EQ(panel->Columns()->Items(0)->Caption(), "編號");
-    EXPECT_EQ(panel->Columns()->Items(1)->Caption(), "說明");
-    EXPECT_EQ(row->Caption(), "軟件");
-    EXPECT_EQ(row->SubItems()->Strings(0), "打印機");
 }
 
 TEST(CodeConverterValues, ArraysNestedAndTwoDimensional) {
