@@ -94,7 +94,7 @@ void TCodeConverter::Setup(const TConverterProfile& profile) {
     DBCodePage = profile.DBCodePage;
     UIConvertMode = profile.UIConvertMode;
     DBConvertMode = profile.DBConvertMode;
-    if (UIConvertMode != 0) translator_ = std::make_unique<TTranslator>(profile.TranslatorLibrary);
+    if (UIConvertMode != cmNone) translator_ = std::make_unique<TTranslator>(profile.TranslatorLibrary);
 }
 
 // Every column's caption, and in every item the cell each column shows: the
@@ -144,8 +144,8 @@ std::string TCodeConverter::GBToBig5(const std::string& text) const {
 }
 
 std::string TCodeConverter::ConvertText(int mode, const std::string& text) const {
-    if (mode == 1) return Big5ToGB(text);
-    if (mode == 2) return GBToBig5(text);
+    if (mode == cmBig5ToGB) return Big5ToGB(text);
+    if (mode == cmGBToBig5) return GBToBig5(text);
     return text;
 }
 
@@ -153,14 +153,14 @@ std::string TCodeConverter::ConvertText(int mode, const std::string& text) const
 
 Variant TCodeConverter::ConvertVariant(int mode, const Variant& value) const {
     Variant result = value;
-    if (mode == 0 || !translator_ || value.IsEmpty() || value.IsNull()) return result;
+    if (mode == cmNone || !translator_ || value.IsEmpty() || value.IsNull()) return result;
     if (value.IsArray()) {
         VarArray& array = result.Array();
         if (array.DimCount() == 1) {
             for (Variant& item : array.Items()) {
                 if (item.IsArray()) {
                     item = ConvertVariant(mode, item);
-                } else if (mode == 1 || mode == 2) {
+                } else if (ConvertsTexts(mode)) {
                     // An element is read as text whatever it holds, and a
                     // null element cannot be.
                     if (item.IsNull())
@@ -175,18 +175,18 @@ Variant TCodeConverter::ConvertVariant(int mode, const Variant& value) const {
         }
         return result;
     }
-    if (mode != 1 && mode != 2) return result;
+    if (!ConvertsTexts(mode)) return result;
     std::string converted = ConvertText(mode, value.ToString());
     return value.Type() == VarType::WideString ? Variant::Wide(std::move(converted)) : Variant(std::move(converted));
 }
 
 namespace {
-int Inverse(int mode) { return mode == 1 ? 2 : mode == 2 ? 1 : 0; }
+int Inverse(int mode) { return mode == cmBig5ToGB ? cmGBToBig5 : mode == cmGBToBig5 ? cmBig5ToGB : cmNone; }
 }  // namespace
 
 Variant TCodeConverter::FromUI(const Variant& value) const {
     int inverse = Inverse(UIConvertMode);
-    if (inverse == 0) return value;
+    if (inverse == cmNone) return value;
     try {
         return ConvertVariant(inverse, value);
     } catch (const std::exception&) {
@@ -198,7 +198,7 @@ Variant TCodeConverter::FromUI(const Variant& value) const {
 
 Variant TCodeConverter::UIToData(const Variant& value) const {
     int inverse = Inverse(DBConvertMode);
-    if (inverse == 0) return value;
+    if (inverse == cmNone) return value;
     try {
         return ConvertVariant(inverse, value);
     } catch (const std::exception&) {
@@ -210,10 +210,10 @@ Variant TCodeConverter::UIToData(const Variant& value) const {
 // ---- Forms -----------------------------------------------------------------
 
 void TCodeConverter::ApplyFontRule(TFont& font, int mode) {
-    if (mode == 0 || mode == 1 || mode == 4) {
+    if (mode == cmNone || mode == cmBig5ToGB || mode == cmGBFonts) {
         font.SetName("SimSun");
         font.SetCharset(kGBCharset);
-    } else if (mode == 2 || mode == 3) {
+    } else if (mode == cmGBToBig5 || mode == cmBig5Fonts) {
         font.SetName("SimSun");
         font.SetCharset(kBig5Charset);
     }
@@ -234,7 +234,7 @@ void TCodeConverter::ConvertForm(TCustomForm* form, bool deep) {
     // Rebuilds the hint window with the new hint font.
     Application().SetShowHint(!Application().ShowHint());
     Application().SetShowHint(!Application().ShowHint());
-    if (mode == 0) return;
+    if (mode == cmNone) return;
     for (int i = 0; i < form->ComponentCount(); ++i) ConvertComponent(*form->Components(i), mode, deep);
 }
 
@@ -276,7 +276,7 @@ void TCodeConverter::ConvertComponent(TComponent& c, int mode, bool deep) {
     }
 
     // The controls' own texts, only where texts are converted.
-    if (mode == 1 || mode == 2) {
+    if (ConvertsTexts(mode)) {
         if (auto* view = dynamic_cast<TListView*>(&c)) ConvertListView(*view, convert);
         if (auto* combo = dynamic_cast<TCustomComboBox*>(&c)) {
             if (combo->Style() != TComboBoxStyle::csSimple) combo->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
