@@ -144,16 +144,16 @@ std::string JoinCountedArray(std::string_view prefix, const Variant& items) {
     if (!items.IsArray()) throw EVariantError("JoinCountedArray: the items are not an array");
     const std::int64_t count = items[0].ToInt();
     std::string out(prefix);
-    out += kSep3;
+    out += kFieldSep;
     out += std::to_string(count);
-    out += kSep3;
+    out += kFieldSep;
     for (std::int64_t i = 1; i <= count; ++i) {
         const Variant& item = items[static_cast<std::int32_t>(i)];
         if (!item.IsText())
             throw EVariantError(std::string("JoinCountedArray: item ") + std::to_string(i) + " is " +
                                 VarTypeName(item.Type()) + ", not a text");
         out += item.Text();
-        out += kSep3;
+        out += kFieldSep;
     }
     return out;
 }

@@ -12,10 +12,13 @@
 
 namespace zb {
 
-// Control characters the system uses inside plan texts and definitions.
-inline constexpr char kSep1 = '\x01';
-inline constexpr char kSep3 = '\x03';
-inline constexpr char kSep4 = '\x04';
+// Control characters the system uses inside plan texts and definitions:
+// #3 between the fields of a value text, a date-condition definition or a
+// counted list; #1 between a list entry's caption and its sub-items; #4 at
+// the end of each list entry.
+inline constexpr char kFieldSep = '\x03';
+inline constexpr char kSubItemSep = '\x01';
+inline constexpr char kEntryEnd = '\x04';
 
 // ---- Delimited texts (fields numbered from 1) ------------------------------
 

@@ -160,7 +160,7 @@ Variant RecomputeConditionDates(const Variant& job, std::string_view run) {
         const std::string runText(run);
         for (int i = 1; i <= count; ++i) {
             const std::string def = VarToStr(defs[i]);
-            auto f = [&def](int k) { return GetDelimitedField(def, std::string(1, kSep3), k); };
+            auto f = [&def](int k) { return GetDelimitedField(def, std::string(1, kFieldSep), k); };
             if (f(1) != "0") {
                 const std::string base = f(8) == "D" ? runText : Head6(runText);
                 const int s = IntField(f(9));

@@ -102,7 +102,7 @@ TEST(LibStrsSchedule, RelativeAndWeekBoundaryDates) {
 std::string Def(std::initializer_list<std::string> fields) {
     std::string out;
     for (const std::string& f : fields) {
-        if (!out.empty()) out += kSep3;
+        if (!out.empty()) out += kFieldSep;
         out += f;
     }
     return out;

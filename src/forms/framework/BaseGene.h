@@ -121,15 +121,20 @@ public:
     int ProductID = 3;
     bool WantLog = false;
     std::string BaseLimited;  // wide text kept as UTF-8
+    // Two of the user's option flags (characters 7 and 8 of the rights
+    // record's flag text), handed to every F2 query for the lookup window.
     bool F2Flag1 = false;
     bool F2Flag2 = false;
-    // The user rights record as the server's GetPower answered it.
+    // The user rights record as the server's GetPower answered it; element 1
+    // holds six comma-separated items. The framework itself reads only the
+    // flags; the rest is kept, as the server gave it, for the job forms.
     struct TUserRights {
-        std::string Item1;   // the six comma-separated items of element 1
-        bool Item2 = false;  // "Y"
-        bool Item3 = false;  // "Y"
-        std::string Item4;   // flag text: characters 7 and 8 are the F2 flags
-        std::string Item5, Item6;
+        std::string ProgramRight;   // item 1: the user's right to the program
+        bool FirstOption = false;   // item 2 is "Y"
+        bool SecondOption = false;  // item 3 is "Y"
+        std::string OptionFlags;    // item 4: one "Y"/"N" per option; 7 and 8 are the F2 flags
+        std::string FirstNote;      // item 5
+        std::string SecondNote;     // item 6
         std::string Element2, Element3;
     } UserRights;
     int VersionType = 0;  // the host's version type

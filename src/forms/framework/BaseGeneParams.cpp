@@ -22,9 +22,9 @@ namespace zb {
 namespace {
 
 // Separators of the plan codec's value lines, which the apply hooks share.
-const std::string kFieldSep(1, '\x03');
-const std::string kSubItemSep(1, '\x01');
-const std::string kEntrySep(1, '\x04');
+const std::string kFieldText(1, kFieldSep);
+const std::string kSubItemText(1, kSubItemSep);
+const std::string kEntryEndText(1, kEntryEnd);
 
 // ---- arrays -----------------------------------------------------------------
 
@@ -219,20 +219,20 @@ std::optional<TRequestValue> TextValue(TfrmBaseGene& form, TComponent& component
 std::string ListText(const std::vector<std::vector<std::string>>& rows) {
     std::string text;
     for (const auto& row : rows) {
-        for (size_t i = 0; i < row.size(); ++i) text += (i ? kSubItemSep : "") + row[i];
-        text += kEntrySep;
+        for (size_t i = 0; i < row.size(); ++i) text += (i ? kSubItemText : "") + row[i];
+        text += kEntryEndText;
     }
     return text;
 }
 
 // The plan codec's line of a panel holding the value.
 std::string PanelLine(const TRequestValue& r) {
-    const std::string value = r.Range ? r.From + kFieldSep + r.To : ListText(r.Rows);
+    const std::string value = r.Range ? r.From + kFieldText + r.To : ListText(r.Rows);
     switch (r.Panel->Style()) {
-    case TSelectStyle::sp_Range: return "sp_Range" + kFieldSep + value;
-    case TSelectStyle::sp_Discrete: return "sp_Discrete" + kFieldSep + value;
+    case TSelectStyle::sp_Range: return "sp_Range" + kFieldText + value;
+    case TSelectStyle::sp_Discrete: return "sp_Discrete" + kFieldText + value;
     case TSelectStyle::sp_UserChoice:
-        return "sp_UserChoice" + kFieldSep + (r.Range ? "True" : "False") + kFieldSep + value;
+        return "sp_UserChoice" + kFieldText + (r.Range ? "True" : "False") + kFieldText + value;
     }
     return value;
 }
