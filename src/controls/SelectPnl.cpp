@@ -81,7 +81,7 @@ void TYenListView::Count(const TListItem* item, int delta, int cp) {
 }
 
 void TYenListView::Resync() {
-    const std::vector<TListItem*>& items = Items()->List();
+    const std::vector<TListItem*> items = Items()->List();
     const int cp = WidthCodePage();
     lengths_.assign(static_cast<size_t>(Columns()->Count()), {});
     maxSubItems_ = 0;

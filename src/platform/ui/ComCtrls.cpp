@@ -463,13 +463,7 @@ void TListItems::Clear() {
 
 int TListItems::IndexOf(const TListItem* item) const { return store_->IndexOf(item); }
 
-const std::vector<TListItem*>& TListItems::List() const {
-    if (listVersion_ != version_) {
-        list_ = store_->Items();
-        listVersion_ = version_;
-    }
-    return list_;
-}
+std::vector<TListItem*> TListItems::List() const { return store_->Items(); }
 
 void TListItems::EndUpdate() {
     if (updating_ > 0 && --updating_ == 0 && owner_->KeepsSorted()) owner_->AlphaSort();
@@ -507,7 +501,7 @@ TListItem* TListView::Selected() const {
 }
 
 void TListView::SetSelected(TListItem* item) {
-    for (TListItem* i : std::vector<TListItem*>(items_->List()))
+    for (TListItem* i : items_->List())
         if (i != item && i->selected_) i->SetSelected(false);
     if (item && item->owner_ == this) item->SetSelected(true);
 }
@@ -522,7 +516,7 @@ void TListView::SetItemIndex(int index) {
 }
 
 int TListView::SelCount() const {
-    const auto& list = items_->List();
+    const std::vector<TListItem*> list = items_->List();
     return static_cast<int>(std::count_if(list.begin(), list.end(), [](TListItem* i) { return i->selected_; }));
 }
 

@@ -246,9 +246,9 @@ public:
     int IndexOf(const TListItem* item) const;
     void BeginUpdate() { ++updating_; }
     void EndUpdate();
-    // The items in order: a copy made afresh after every change, for walking
-    // the whole list (reach single items through Item).
-    const std::vector<TListItem*>& List() const;
+    // The items in order, as they are now: a copy, so walking it stays safe
+    // whatever the walk changes (reach single items through Item).
+    std::vector<TListItem*> List() const;
     // Counts every change of the items, their order or their texts, so a
     // reader can tell whether the list is still as it last saw it.
     std::uint64_t Version() const { return version_; }
@@ -263,8 +263,6 @@ private:
     std::unique_ptr<TListItemStore> store_;
     int updating_ = 0;
     std::uint64_t version_ = 0;
-    mutable std::vector<TListItem*> list_;
-    mutable std::uint64_t listVersion_ = ~std::uint64_t{0};
     // Items added to a sorted list that have not taken their sorted place
     // yet (their caption is still to come); with more than one waiting, the
     // next caption change sorts the whole list.
