@@ -409,8 +409,9 @@ void TListItem::Delete() {
 TListItems::TListItems(TListView* owner) : owner_(owner), store_(std::make_unique<TListItemStore>()) {}
 
 TListItems::~TListItems() {
-    for (TListItem* i : store_->Items()) i->Free();
+    const std::vector<TListItem*> items = store_->Items();
     store_->Clear();
+    for (TListItem* i : items) i->Free();
 }
 
 TListItem* TListItems::Item(int index) const {
