@@ -10,6 +10,7 @@ PACKAGES=(
   libopencc-dev opencc
   libcurl4-openssl-dev libzip-dev zip unzip
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format
   locales
 )
 
