@@ -24,7 +24,7 @@
 namespace {
 
 constexpr const char* kSoapNs = "http://schemas.xmlsoap.org/soap/envelope/";
-constexpr size_t kMaxAnswer = 16u << 20;  // a web-service answer beyond this is refused, not held in memory
+constexpr size_t kMaxAnswer = 64u << 20;  // a web-service answer beyond this is refused, not held in memory
 
 thread_local std::string lastError;
 
