@@ -63,7 +63,7 @@ void BM_ConverterToUI(benchmark::State& state) {
 BENCHMARK(BM_ConverterToUI)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OpenCCSameTexts(benchmark::State& state) {
-    opencc::SimpleConverter converter("s2twp.json");
+    opencc::SimpleConverter converter("s2tw.json");
     const auto& texts = Texts();
     for (auto _ : state)
         for (const auto& t : texts) benchmark::DoNotOptimize(converter.Convert(t));

@@ -1,5 +1,6 @@
-// Adding many rows to a selection panel that removes duplicates and sizes its
-// columns: each row must cost about the same however long the list is.
+// Adding many rows to a selection panel that keeps its list sorted, removes
+// duplicates and sizes its columns: the whole fill stays n log n up to a
+// million rows (the complexity fit is printed beside the times).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -27,8 +28,14 @@ void BM_AddRows(benchmark::State& state) {
         for (const auto& row : data) panel.ListView->AddRow(row);
         benchmark::DoNotOptimize(panel.Items()->Count());
     }
+    state.SetComplexityN(rows);
 }
-BENCHMARK(BM_AddRows)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AddRows)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 }  // namespace
 

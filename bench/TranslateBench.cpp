@@ -35,7 +35,7 @@ void BM_TranslatorGBToBig5(benchmark::State& state) {
 BENCHMARK(BM_TranslatorGBToBig5)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OpenCCGBToBig5(benchmark::State& state) {
-    opencc::SimpleConverter converter("s2twp.json");
+    opencc::SimpleConverter converter("s2tw.json");
     const std::string& text = ChineseText();
     for (auto _ : state) benchmark::DoNotOptimize(converter.Convert(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
@@ -52,8 +52,8 @@ void BM_TranslatorBig5ToGB(benchmark::State& state) {
 BENCHMARK(BM_TranslatorBig5ToGB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OpenCCBig5ToGB(benchmark::State& state) {
-    opencc::SimpleConverter converter("tw2sp.json");
-    const std::string text = opencc::SimpleConverter("s2twp.json").Convert(ChineseText());
+    opencc::SimpleConverter converter("tw2s.json");
+    const std::string text = opencc::SimpleConverter("s2tw.json").Convert(ChineseText());
     for (auto _ : state) benchmark::DoNotOptimize(converter.Convert(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }

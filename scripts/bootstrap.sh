@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev zip unzip
   libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format
   locales
 )
 

@@ -130,9 +130,10 @@ void TBitCheckBox::SetGlyph(TCheckBoxState s, TBitmap* b) {
     else
         LoadCheckBoxResource(*glyphs_[i], kResources[i]);
     const TBitmap& g = *glyphs_[i];
-    // The count is the whole number of box-high images that fit: a 38 x 14
-    // strip holds the enabled and the disabled box, a 19 x 14 picture one.
-    if (g.Height() > 0) SetNumGlyphs(s, g.Width() / g.Height());
+    // Only a strip of whole box-high images tells how many it holds (a 38 x 14
+    // strip the enabled and the disabled box); any other picture, such as the
+    // 19 x 14 resources, leaves the count as it was.
+    if (g.Height() > 0 && g.Width() % g.Height() == 0) SetNumGlyphs(s, g.Width() / g.Height());
     Invalidate();
 }
 

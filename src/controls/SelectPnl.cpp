@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Published.h"
 #include "platform/core/TextUtils.h"
@@ -44,16 +45,21 @@ ZB_PUBLISHED(TYenMaskEdit){
 };
 ZB_PUBLISHED(TYenListView){};
 
-int TYenListView::ByteLength(std::string_view text) {
-    int n = 0;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        n += c < 0x80 ? 1 : 2;
-        i += len;
-    }
-    return n;
+namespace {
+
+// Column widths count bytes of a double-byte code page, as the suite's
+// desktops measure texts; on a desktop without one, GB's, so that a Chinese
+// character still counts two.
+int WidthCodePage() {
+    const int cp = SystemCodePage();
+    return cp == CP_GBK || cp == CP_BIG5 ? cp : CP_GBK;
 }
+
+int LengthIn(std::string_view text, int codePage) { return static_cast<int>(ByteLength(text, codePage)); }
+
+}  // namespace
+
+int TYenListView::ByteLength(std::string_view text) { return LengthIn(text, WidthCodePage()); }
 
 TSelectPanel* TYenListView::Panel() const {
     for (TComponent* o = Owner(); o; o = o->Owner())
@@ -61,103 +67,105 @@ TSelectPanel* TYenListView::Panel() const {
     return nullptr;
 }
 
-void TYenListView::Track(const TListItem* item) {
-    int cols = Columns()->Count();
-    if (static_cast<int>(widest_.size()) < cols) {
-        for (int c = static_cast<int>(widest_.size()); c < cols; ++c)
-            widest_.push_back(ByteLength(Columns()->Items(c)->Caption()));
+bool TYenListView::Synced() const {
+    return syncedVersion_ == Items()->Version() && syncedColumns_ == Columns()->Count();
+}
+
+void TYenListView::Count(const TListItem* item, int delta, int cp) {
+    for (int c = 0; c < Columns()->Count(); ++c) {
+        const int n = LengthIn(ColumnText(item, c), cp);
+        if (n == 0) continue;
+        std::map<int, int>& counts = lengths_[static_cast<size_t>(c)];
+        if ((counts[n] += delta) <= 0) counts.erase(n);
     }
-    for (int c = 0; c < cols; ++c) widest_[c] = std::max(widest_[c], ByteLength(ColumnText(item, c)));
 }
 
 void TYenListView::Resync() {
+    const std::vector<TListItem*> items = Items()->List();
+    const int cp = WidthCodePage();
+    lengths_.assign(static_cast<size_t>(Columns()->Count()), {});
     maxSubItems_ = 0;
-    widest_.clear();
-    for (TListItem* i : Items()->List()) maxSubItems_ = std::max(maxSubItems_, i->SubItems()->Count());
-    for (int c = 0; c < Columns()->Count(); ++c) widest_.push_back(ByteLength(Columns()->Items(c)->Caption()));
-    for (TListItem* i : Items()->List()) Track(i);
-    known_ = Items()->Count();
+    for (const TListItem* i : items) {
+        maxSubItems_ = std::max(maxSubItems_, i->SubItems()->Count());
+        Count(i, 1, cp);
+    }
+    syncedVersion_ = Items()->Version();
+    syncedColumns_ = Columns()->Count();
 }
 
+void TYenListView::ApplyWidths() {
+    const int cp = WidthCodePage();
+    const int unit = TextWidth(*Font(), "W");
+    for (int c = 0; c < Columns()->Count(); ++c) {
+        TListColumn* column = Columns()->Items(c);
+        const std::map<int, int>& counts = lengths_[static_cast<size_t>(c)];
+        const int longest = counts.empty() ? 0 : counts.rbegin()->first;
+        column->SetWidth(std::max(LengthIn(column->Caption(), cp), longest) * unit);
+    }
+}
+
+// Between rows AddRow keeps the longest sub-item count and the text lengths
+// of every column, and the list holds no neighbouring duplicates, so a row
+// only has to be compared with its two neighbours. When the list changed
+// behind its back (entries removed, re-sorted, edited), the whole list is
+// put right once, after the row is in, as the rule orders it.
 bool TYenListView::AddRow(const std::vector<std::string>& values) {
     if (values.empty()) return false;
     try {
         TSelectPanel* panel = Panel();
-        if (known_ != Items()->Count()) {
-            // Entries came or went behind AddRow's back: put the whole list
-            // right once, then go on row by row.
-            if (panel && panel->SortListBox()) panel->SortItems();
-            if (panel) panel->RemoveDuplicates();
-            Resync();
-        }
+        const int cp = WidthCodePage();
+        const bool synced = Synced();
+        if (!synced) Resync();
         const int n = static_cast<int>(values.size()) - 1;
         while (Columns()->Count() < n + 1) {
             TListColumn* col = Columns()->Add();
             col->SetCaption("Data" + std::to_string(Columns()->Count()));
-            widest_.push_back(ByteLength(col->Caption()));
+            lengths_.emplace_back();
         }
-        // Sorted lists take the row where a stable sort would put it: after
-        // every entry that compares equal.
-        int at = Items()->Count();
-        auto* probe = new TListItem(nullptr);
-        probe->SetCaption(values[0]);
-        for (int i = 1; i <= n; ++i) probe->SubItems()->Add(values[i]);
-        if (panel && panel->SortListBox()) {
-            const auto& list = Items()->List();
-            auto it = std::upper_bound(
-                list.begin(), list.end(), probe,
-                [panel](const TListItem* a, const TListItem* b) { return panel->CompareItems(a, b) < 0; });
-            at = static_cast<int>(it - list.begin());
-        }
-        delete probe;
-        TListItem* item = Items()->Insert(at);
+        auto* item = new TListItem(nullptr);
         item->SetCaption(values[0]);
         for (int i = 1; i <= n; ++i) item->SubItems()->Add(values[i]);
+        while (item->SubItems()->Count() < maxSubItems_) item->SubItems()->Add("");
+        Items()->AddItem(item);
         if (n > maxSubItems_) {
             maxSubItems_ = n;
             for (TListItem* i : Items()->List())
                 while (i->SubItems()->Count() < maxSubItems_) i->SubItems()->Add("");
-        } else {
-            while (item->SubItems()->Count() < maxSubItems_) item->SubItems()->Add("");
         }
-        known_ = Items()->Count();
+        Count(item, 1, cp);
         if (panel && panel->CheckDuplicate() != TCheckDuplicate::cd_None) {
-            // The list held no adjacent duplicates before this row, so only
-            // the pairs the row forms can be new ones.
-            auto same = [panel](const TListItem* a, const TListItem* b) {
-                if (panel->CheckDuplicate() == TCheckDuplicate::cd_CheckCase) return a->Caption() == b->Caption();
-                return UpperCase(a->Caption()) == UpperCase(b->Caption());
-            };
-            int idx = at;
-            if (idx + 1 < Items()->Count() && same(Items()->Item(idx + 1), item)) Items()->Delete(idx + 1);
-            if (idx > 0 && same(Items()->Item(idx - 1), item)) {
-                Items()->Delete(idx);
-                item = nullptr;
+            if (synced) {
+                const int at = Items()->IndexOf(item);
+                if (at + 1 < Items()->Count() && panel->SameEntries(Items()->Item(at + 1), item)) {
+                    Count(Items()->Item(at + 1), -1, cp);
+                    Items()->Delete(at + 1);
+                }
+                if (at > 0 && panel->SameEntries(Items()->Item(at - 1), item)) {
+                    Count(item, -1, cp);
+                    Items()->Delete(at);
+                }
+            } else {
+                panel->RemoveDuplicates();
+                Resync();
             }
-            known_ = Items()->Count();
         }
-        if (item) Track(item);
-        if (autoSize_) {
-            int unit = TextWidth(*Font(), "W");
-            for (int c = 0; c < Columns()->Count(); ++c) Columns()->Items(c)->SetWidth(widest_[c] * unit);
-        }
+        syncedVersion_ = Items()->Version();
+        syncedColumns_ = Columns()->Count();
+        if (autoSize_) ApplyWidths();
         Changed("Items");
         return true;
     } catch (const std::exception&) {
-        known_ = -1;
+        // Whatever state the list was left in is counted afresh next time.
+        syncedVersion_ = ~std::uint64_t{0};
         return false;
     }
 }
 
-void TYenListView::ClearRows() {
-    Items()->Clear();
-    known_ = -1;
-}
+void TYenListView::ClearRows() { Items()->Clear(); }
 
 void TYenListView::AutoSizeColumns() {
     Resync();
-    int unit = TextWidth(*Font(), "W");
-    for (int c = 0; c < Columns()->Count(); ++c) Columns()->Items(c)->SetWidth(widest_[c] * unit);
+    ApplyWidths();
 }
 
 void TYenListView::WndProc(TMessage& message) {
@@ -353,8 +361,11 @@ TSelectPanel::TSelectPanel(TComponent* owner)
     child(ListView);
     clicks(ListView);
     keys(ListView);
+    ListView->SetShowColumnHeaders(false);
     ListView->OnSelectItem = Handler<&TSelectPanel::ListSelectItem>(this);
     ListView->OnChange = Handler<&TSelectPanel::ListChange>(this);
+    ListView->OnChanging = Handler<&TSelectPanel::ListChanging>(this);
+    ListView->OnCompare = Handler<&TSelectPanel::ListCompare>(this);
     ListView->OnColumnClick = Handler<&TSelectPanel::ListColumnClick>(this);
 
     beginWords_->OnChange = Handler<&TSelectPanel::WordsChanged>(this);
@@ -394,13 +405,17 @@ void TSelectPanel::SetCheckDuplicate(TCheckDuplicate c) {
     if (c != TCheckDuplicate::cd_None) SetSortListBox(true);
     checkDuplicate_ = c;
     if (!IsRangeActive()) RemoveDuplicates();
-    ListView->known_ = -1;
 }
 
+// The list view keeps itself sorted with the panel's comparison, also as
+// captions change in place (the code converter rewrites them).
 void TSelectPanel::SetSortListBox(bool on) {
     sortListBox_ = on;
-    if (on) SortItems();
-    ListView->known_ = -1;
+    const TSortType type = on ? TSortType::stText : TSortType::stNone;
+    if (ListView->SortType() != type)
+        ListView->SetSortType(type);
+    else if (on)
+        SortItems();
 }
 
 TStrings* TSelectPanel::ColumnCaptions() const {
@@ -417,7 +432,6 @@ void TSelectPanel::SetColumnCaptions(TStrings* s) {
             c->SetCaption(s->Strings(i));
             c->SetWidth(-1);
         }
-    ListView->known_ = -1;
 }
 
 void TSelectPanel::SetEditMask(const std::string& mask) {
@@ -701,13 +715,15 @@ int TSelectPanel::CompareItems(const TListItem* a, const TListItem* b) const {
     for (int k : keys)
         if (std::find(used, used + n, k) == used + n) used[n++] = k;
     int result = 0;
-    for (int i = 0; i < n && result == 0; ++i) result = CompareText(ColumnText(a, used[i]), ColumnText(b, used[i]));
+    for (int i = 0; i < n && result == 0; ++i) {
+        // Captions are compared where they are: a sorted fill compares often.
+        const int k = used[i];
+        result = k == 0 ? CompareText(a->Caption(), b->Caption()) : CompareText(ColumnText(a, k), ColumnText(b, k));
+    }
     return sortAscending_ ? result : -result;
 }
 
-void TSelectPanel::SortItems() {
-    ListView->CustomSort([this](TListItem* a, TListItem* b) { return CompareItems(a, b); });
-}
+void TSelectPanel::SortItems() { ListView->AlphaSort(); }
 
 void TSelectPanel::ColumnClick(int index) {
     if (index == sortColumn_)
@@ -717,23 +733,26 @@ void TSelectPanel::ColumnClick(int index) {
         sortAscending_ = true;
     }
     SortItems();
-    ListView->known_ = -1;
 }
 
+// The list view raises the click only while it shows its headers.
 void TSelectPanel::ListColumnClick(TObject*, TListColumn* column) {
-    if (showColumnHeader_ && column) ColumnClick(column->Index());
+    if (column) ColumnClick(column->Index());
+}
+
+bool TSelectPanel::SameEntries(const TListItem* a, const TListItem* b) const {
+    switch (checkDuplicate_) {
+    case TCheckDuplicate::cd_CheckCase: return a->Caption() == b->Caption();
+    case TCheckDuplicate::cd_CaseInsensitive: return UpperCase(a->Caption()) == UpperCase(b->Caption());
+    default: return false;
+    }
 }
 
 void TSelectPanel::RemoveDuplicates() {
     if (checkDuplicate_ == TCheckDuplicate::cd_None) return;
     TListItems* items = ListView->Items();
-    for (int i = items->Count() - 1; i >= 1; --i) {
-        const std::string& a = items->Item(i)->Caption();
-        const std::string& b = items->Item(i - 1)->Caption();
-        bool same = checkDuplicate_ == TCheckDuplicate::cd_CheckCase ? a == b : UpperCase(a) == UpperCase(b);
-        if (same) items->Delete(i);
-    }
-    ListView->known_ = -1;
+    for (int i = items->Count() - 1; i >= 1; --i)
+        if (SameEntries(items->Item(i), items->Item(i - 1))) items->Delete(i);
 }
 
 // --- exit check -----------------------------------------------------------------------
@@ -764,16 +783,12 @@ double TSelectPanel::ReadDate(const std::string& raw) const {
         if (!TryStrToInt(part, parts[i])) return 0;
         start = end == std::string::npos ? text.size() : end + dateSign_.size();
     }
-    int y, m, d;
-    switch (dateType_) {
-    case TDateType::dt_MMDDYYYY: m = parts[0], d = parts[1], y = parts[2]; break;
-    case TDateType::dt_DDMMYYYY: d = parts[0], m = parts[1], y = parts[2]; break;
-    case TDateType::dt_YYMMDD:
-    case TDateType::dt_YYYMMDD: y = parts[0] + 1911, m = parts[1], d = parts[2]; break;
-    default: y = parts[0], m = parts[1], d = parts[2]; break;
-    }
+    // The date types are numbered as the date-order codes.
+    TYmdParts ymd;
+    const int order = dateType_ == TDateType::dt_NoneCare ? 1 : static_cast<int>(dateType_);
+    if (!OrderFieldsToYmd(order, parts, ymd) || ymd.Year < 1 || ymd.Year > 9999) return 0;
     double date = 0;
-    if (!TryEncodeDate(y, m, d, date)) return 0;
+    if (!TryEncodeDate(static_cast<int>(ymd.Year), ymd.Month, ymd.Day, date)) return 0;
     return date;
 }
 
@@ -877,7 +892,6 @@ void TSelectPanel::DeleteClick(TObject*) {
         else
             ++i;
     }
-    ListView->known_ = -1;
 }
 
 void TSelectPanel::ClearClick(TObject*) {

@@ -4,6 +4,8 @@
 // watches all of its children and raises their events as its own.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "controls/BtChkBox.h"
@@ -64,29 +66,37 @@ public:
     explicit TYenListView(TComponent* owner = nullptr) : TListView(owner) {}
     bool ColumnsAutoSize() const { return autoSize_; }
     void SetColumnsAutoSize(bool on) { autoSize_ = on; }
-    // Appends one entry: Caption from values[0], sub-items from the rest;
-    // columns "Data1".. are added as needed and every entry is padded to the
-    // same number of sub-items. False for no values or on any failure.
+    // Adds one entry: Caption from values[0], sub-items from the rest;
+    // columns "Data1".. are added as needed, every entry is padded to the
+    // same number of sub-items, then the panel's duplicates are removed and
+    // the columns sized. False for no values or on any failure.
     bool AddRow(const std::vector<std::string>& values);
     void ClearRows();
+    // Each column as wide as the longest of its header and its texts, in
+    // bytes of the code page (a Chinese character counts two) times "W".
     void AutoSizeColumns();
-    // The widest text of each column in bytes (a double-byte character counts two).
+    // A text's length in bytes of the system's double-byte code page (936
+    // on a desktop whose code page has none), which column widths count in.
     static int ByteLength(std::string_view text);
 
     void WndProc(TMessage& message) override;
 
 private:
-    friend class TSelectPanel;
-    // What AddRow keeps up to date between calls so it need not walk the
-    // whole list for every row; `known` is the entry count it last saw.
+    // What AddRow keeps up to date between calls, so that a row costs the
+    // same however long the list is: the longest sub-item count and how many
+    // texts of each byte length every column holds. It is valid while the
+    // list is as AddRow last left it (its version and column count).
+    bool Synced() const;
     void Resync();
-    void Track(const TListItem* item);
+    void Count(const TListItem* item, int delta, int codePage);
+    void ApplyWidths();
     TSelectPanel* Panel() const;
 
     bool autoSize_ = true;
-    int known_ = -1;
+    std::uint64_t syncedVersion_ = ~std::uint64_t{0};
+    int syncedColumns_ = -1;
     int maxSubItems_ = 0;
-    std::vector<int> widest_;
+    std::vector<std::map<int, int>> lengths_;  // per column: byte length -> texts of that length
 };
 
 class TSelectPanel : public TGroupBox {
@@ -149,8 +159,8 @@ public:
     void SetOtherHeight(int h) { otherHeight_ = h; }
     int OtherWidth() const { return otherWidth_; }
     void SetOtherWidth(int w) { otherWidth_ = w; }
-    bool ShowColumnHeader() const { return showColumnHeader_; }
-    void SetShowColumnHeader(bool on) { showColumnHeader_ = on; }
+    bool ShowColumnHeader() const { return ListView->ShowColumnHeaders(); }
+    void SetShowColumnHeader(bool on) { ListView->SetShowColumnHeaders(on); }
     bool SortListBox() const { return sortListBox_; }
     void SetSortListBox(bool on);
     TSelectStyle Style() const { return style_; }
@@ -171,6 +181,9 @@ public:
     // --- operations
     bool IsRangeActive() const;
     void RemoveDuplicates();
+    // Whether two entries count as duplicates under CheckDuplicate (their
+    // captions, exactly or without regard to case; never under cd_None).
+    bool SameEntries(const TListItem* a, const TListItem* b) const;
     // Compares two entries by SortColumn, then column 0, then column 1.
     int CompareItems(const TListItem* a, const TListItem* b) const;
     void SortItems();
@@ -236,7 +249,11 @@ private:
     void ChildKeyUp(TObject* sender, Word& key, TShiftState s) { OnKeyUp(sender, key, s); }
     void ChildKeyPress(TObject* sender, char& key) { OnKeyPress(sender, key); }
     void ListSelectItem(TObject* sender, TListItem* item, bool selected);
-    void ListChange(TObject* sender) { OnItemChange(sender, nullptr); }
+    void ListChange(TObject* sender, TListItem* item, TItemChange) { OnItemChange(sender, item); }
+    void ListChanging(TObject* sender, TListItem* item, TItemChange, bool& allow) {
+        OnItemChanging(sender, item, allow);
+    }
+    void ListCompare(TObject*, TListItem* a, TListItem* b, int, int& result) { result = CompareItems(a, b); }
     void ListColumnClick(TObject*, TListColumn* column);
     bool OwnSender(TObject* sender) const;
     TPoint ToPanel(TObject* sender, int x, int y) const;
@@ -255,7 +272,6 @@ private:
     std::string hintWord_ = "区间选择";
     int otherHeight_ = 105;
     int otherWidth_ = 200;
-    bool showColumnHeader_ = false;
     bool sortListBox_ = false;
     TSelectStyle style_ = TSelectStyle::sp_Range;
     bool useDiscard_ = false;

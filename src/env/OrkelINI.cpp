@@ -26,13 +26,13 @@ std::string SystemCodePageText() {
 }
 
 int UIConvertModeOf(const std::string& ui, const std::string& sys) {
-    if (ui == "950") return 2;
-    return ui == "936" && sys == "950" ? 4 : 0;
+    if (ui == "950") return cmGBToBig5;
+    return ui == "936" && sys == "950" ? cmGBFonts : cmNone;
 }
 
 int DBConvertModeOf(const std::string& ui, const std::string& db) {
-    if (ui == "950" && db == "936") return 2;
-    return ui == "936" && db == "950" ? 1 : 0;
+    if (ui == "950" && db == "936") return cmGBToBig5;
+    return ui == "936" && db == "950" ? cmBig5ToGB : cmNone;
 }
 
 bool IsTrueText(std::string_view text) {

@@ -4,6 +4,7 @@
 // it is made and does not change afterwards.
 #pragma once
 
+#include "env/ConvertMode.h"
 #include "platform/core/Variant.h"
 
 #include <string>
@@ -30,8 +31,8 @@ public:
     std::string UICodePage = "936";
     std::string DBCodePage = "936";
     std::string SysCodePage;
-    int UIConvertMode = 0;  // 0, 2 or 4
-    int DBConvertMode = 0;  // 0, 1 or 2
+    int UIConvertMode = cmNone;  // cmNone, cmGBToBig5 or cmGBFonts
+    int DBConvertMode = cmNone;  // cmNone, cmBig5ToGB or cmGBToBig5
     bool SupportCallBack = false;
     std::string IniFileName;
     Variant Servers;        // [0..1, 0..n-1]: row 0 names or addresses, row 1 ports

@@ -54,57 +54,12 @@ const PropInfo* ItemIndexProp(const TObject& object) {
     return p && p->IsWritable() ? p : nullptr;
 }
 
-using TextConversion = std::function<std::string(const std::string&)>;
-
-void ConvertList(TStrings& list, const TextConversion& convert) {
-    for (int i = 0; i < list.Count(); ++i) list.SetStrings(i, convert(list.Strings(i)));
-}
-
-// Every column's caption, and in every item the cell each column shows: the
-// caption under column 0, sub-item (column - 1) under the others.
-void ConvertListView(TListColumns& columns, TListItems& items, const TextConversion& convert) {
-    for (int col = 0; col < columns.Count(); ++col) {
-        TListColumn* column = columns.Items(col);
-        column->SetCaption(convert(column->Caption()));
-        for (int i = 0; i < items.Count(); ++i) {
-            TListItem* item = items.Item(i);
-            if (col == 0) {
-                item->SetCaption(convert(item->Caption()));
-            } else if (col - 1 < item->SubItems()->Count()) {
-                item->SubItems()->SetStrings(col - 1, convert(item->SubItems()->Strings(col - 1)));
-            }
-        }
-    }
-}
+using TextConversion = TCodeConverter::TTextConversion;
 
 void ConvertTree(TTreeNodes& nodes, const TextConversion& convert) {
     // Walked in order rather than by index: reaching a node by its index
     // walks the tree from the start again.
     for (TTreeNode* node = nodes.GetFirstNode(); node; node = node->GetNext()) node->SetText(convert(node->Text()));
-}
-
-// The selection panel belongs to the controls layer above this one, so it is
-// known by its class name and reached through its published properties, the
-// way language files reach it.
-void ConvertSelectionPanel(TComponent& panel, const TextConversion& convert) {
-    if (!panel.ClassType().InheritsFrom("TSelectPanel")) return;
-    if (TStrings* hints = ObjectProp<TStrings>(panel, "ChildHints", "TStrings")) ConvertList(*hints, convert);
-    // The words are set anew through their setters, which lay the labels out
-    // for the new texts.
-    for (const char* name : {"BeginWords", "FinalWords"}) {
-        const PropInfo* p = Prop(panel, name, TypeKind::Class, "TStrings");
-        auto* words = p && p->IsWritable() ? dynamic_cast<TStrings*>(GetObjectProp(panel, *p)) : nullptr;
-        if (!words) continue;
-        TStringList copy;
-        copy.Assign(words);
-        ConvertList(copy, convert);
-        SetObjectProp(panel, *p, &copy);
-    }
-    if (const PropInfo* p = Prop(panel, "HintWord", TypeKind::String); p && p->IsWritable())
-        SetStrProp(panel, *p, convert(GetStrProp(panel, *p)));
-    auto* columns = ObjectProp<TListColumns>(panel, "Columns", "TListColumns");
-    auto* items = ObjectProp<TListItems>(panel, "Items", "TListItems");
-    if (columns && items) ConvertListView(*columns, *items, convert);
 }
 
 }  // namespace
@@ -139,7 +94,29 @@ void TCodeConverter::Setup(const TConverterProfile& profile) {
     DBCodePage = profile.DBCodePage;
     UIConvertMode = profile.UIConvertMode;
     DBConvertMode = profile.DBConvertMode;
-    if (UIConvertMode != 0) translator_ = std::make_unique<TTranslator>(profile.TranslatorLibrary);
+    if (UIConvertMode != cmNone) translator_ = std::make_unique<TTranslator>(profile.TranslatorLibrary);
+}
+
+// Every column's caption, and in every item the cell each column shows: the
+// caption under column 0, sub-item (column - 1) under the others. A sorted
+// list is sorted once, when all its captions are converted.
+void TCodeConverter::ConvertListView(TListView& view, const TTextConversion& convert) {
+    TListColumns& columns = *view.Columns();
+    TListItems& items = *view.Items();
+    items.BeginUpdate();
+    for (int col = 0; col < columns.Count(); ++col) {
+        TListColumn* column = columns.Items(col);
+        column->SetCaption(convert(column->Caption()));
+        for (int i = 0; i < items.Count(); ++i) {
+            TListItem* item = items.Item(i);
+            if (col == 0) {
+                item->SetCaption(convert(item->Caption()));
+            } else if (col - 1 < item->SubItems()->Count()) {
+                item->SubItems()->SetStrings(col - 1, convert(item->SubItems()->Strings(col - 1)));
+            }
+        }
+    }
+    items.EndUpdate();
 }
 
 void TCodeConverter::RegisterControlConversion(const ClassInfo& classInfo, TControlConversion conversion) {
@@ -167,8 +144,8 @@ std::string TCodeConverter::GBToBig5(const std::string& text) const {
 }
 
 std::string TCodeConverter::ConvertText(int mode, const std::string& text) const {
-    if (mode == 1) return Big5ToGB(text);
-    if (mode == 2) return GBToBig5(text);
+    if (mode == cmBig5ToGB) return Big5ToGB(text);
+    if (mode == cmGBToBig5) return GBToBig5(text);
     return text;
 }
 
@@ -176,14 +153,14 @@ std::string TCodeConverter::ConvertText(int mode, const std::string& text) const
 
 Variant TCodeConverter::ConvertVariant(int mode, const Variant& value) const {
     Variant result = value;
-    if (mode == 0 || !translator_ || value.IsEmpty() || value.IsNull()) return result;
+    if (mode == cmNone || !translator_ || value.IsEmpty() || value.IsNull()) return result;
     if (value.IsArray()) {
         VarArray& array = result.Array();
         if (array.DimCount() == 1) {
             for (Variant& item : array.Items()) {
                 if (item.IsArray()) {
                     item = ConvertVariant(mode, item);
-                } else if (mode == 1 || mode == 2) {
+                } else if (ConvertsTexts(mode)) {
                     // An element is read as text whatever it holds, and a
                     // null element cannot be.
                     if (item.IsNull())
@@ -198,18 +175,18 @@ Variant TCodeConverter::ConvertVariant(int mode, const Variant& value) const {
         }
         return result;
     }
-    if (mode != 1 && mode != 2) return result;
+    if (!ConvertsTexts(mode)) return result;
     std::string converted = ConvertText(mode, value.ToString());
     return value.Type() == VarType::WideString ? Variant::Wide(std::move(converted)) : Variant(std::move(converted));
 }
 
 namespace {
-int Inverse(int mode) { return mode == 1 ? 2 : mode == 2 ? 1 : 0; }
+int Inverse(int mode) { return mode == cmBig5ToGB ? cmGBToBig5 : mode == cmGBToBig5 ? cmBig5ToGB : cmNone; }
 }  // namespace
 
 Variant TCodeConverter::FromUI(const Variant& value) const {
     int inverse = Inverse(UIConvertMode);
-    if (inverse == 0) return value;
+    if (inverse == cmNone) return value;
     try {
         return ConvertVariant(inverse, value);
     } catch (const std::exception&) {
@@ -221,7 +198,7 @@ Variant TCodeConverter::FromUI(const Variant& value) const {
 
 Variant TCodeConverter::UIToData(const Variant& value) const {
     int inverse = Inverse(DBConvertMode);
-    if (inverse == 0) return value;
+    if (inverse == cmNone) return value;
     try {
         return ConvertVariant(inverse, value);
     } catch (const std::exception&) {
@@ -233,10 +210,10 @@ Variant TCodeConverter::UIToData(const Variant& value) const {
 // ---- Forms -----------------------------------------------------------------
 
 void TCodeConverter::ApplyFontRule(TFont& font, int mode) {
-    if (mode == 0 || mode == 1 || mode == 4) {
+    if (mode == cmNone || mode == cmBig5ToGB || mode == cmGBFonts) {
         font.SetName("SimSun");
         font.SetCharset(kGBCharset);
-    } else if (mode == 2 || mode == 3) {
+    } else if (mode == cmGBToBig5 || mode == cmBig5Fonts) {
         font.SetName("SimSun");
         font.SetCharset(kBig5Charset);
     }
@@ -257,7 +234,7 @@ void TCodeConverter::ConvertForm(TCustomForm* form, bool deep) {
     // Rebuilds the hint window with the new hint font.
     Application().SetShowHint(!Application().ShowHint());
     Application().SetShowHint(!Application().ShowHint());
-    if (mode == 0) return;
+    if (mode == cmNone) return;
     for (int i = 0; i < form->ComponentCount(); ++i) ConvertComponent(*form->Components(i), mode, deep);
 }
 
@@ -299,9 +276,8 @@ void TCodeConverter::ConvertComponent(TComponent& c, int mode, bool deep) {
     }
 
     // The controls' own texts, only where texts are converted.
-    if (mode == 1 || mode == 2) {
-        if (auto* view = dynamic_cast<TListView*>(&c)) ConvertListView(*view->Columns(), *view->Items(), convert);
-        ConvertSelectionPanel(c, convert);
+    if (ConvertsTexts(mode)) {
+        if (auto* view = dynamic_cast<TListView*>(&c)) ConvertListView(*view, convert);
         if (auto* combo = dynamic_cast<TCustomComboBox*>(&c)) {
             if (combo->Style() != TComboBoxStyle::csSimple) combo->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
             if (combo->ItemIndex() < 0 && combo->Items()->Count() > 0) combo->SetItemIndex(0);

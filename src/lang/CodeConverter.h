@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "env/ConvertMode.h"
 #include "lang/DesignType.h"
 #include "lang/TranslatorU.h"
 #include "platform/core/Component.h"
@@ -17,14 +18,15 @@ namespace zb {
 
 class TCustomForm;
 class TFont;
+class TListView;
 
 // The settings the converter takes from the client profile.
 struct TConverterProfile {
     std::string SysCodePage = "936";
     std::string UICodePage = "936";
     std::string DBCodePage = "936";
-    int UIConvertMode = 0;  // 0 none, 1 BIG5->GB, 2 GB->BIG5, 3 BIG5 fonts only, 4 GB fonts only
-    int DBConvertMode = 0;
+    int UIConvertMode = cmNone;  // a TConvertMode
+    int DBConvertMode = cmNone;
     std::string TranslatorLibrary = TTranslator::DefaultLibraryName;
 };
 
@@ -32,7 +34,8 @@ struct TConverterProfile {
 TConverterProfile ClientConverterProfile();
 
 // Converts the texts of a control the converter cannot know (it lives in a
-// layer above): `convert` converts one text in the form's direction.
+// layer the converter does not see): `convert` converts one text in the
+// form's direction.
 using TControlConversion =
     std::function<void(TComponent& component, const std::function<std::string(const std::string&)>& convert)>;
 
@@ -49,8 +52,8 @@ public:
     std::string SysCodePage = "936";
     std::string UICodePage = "936";
     std::string DBCodePage = "936";
-    int UIConvertMode = 0;
-    int DBConvertMode = 0;
+    int UIConvertMode = cmNone;
+    int DBConvertMode = cmNone;
 
     // Stored with the form; setting it does not read the profile again.
     TDesignType DesignType() const { return designType_; }
@@ -60,9 +63,9 @@ public:
     // Converts the whole form once, before it is first shown.
     void ConvertForm(TCustomForm* form, bool deep);
 
-    // Value converted by `mode` (1 BIG5->GB, 2 GB->BIG5, others unchanged),
-    // arrays element by element. Throws EVariantError for a null element of
-    // a one-dimensional array under modes 1 and 2.
+    // Value converted by `mode` (cmBig5ToGB, cmGBToBig5; other modes leave
+    // it), arrays element by element. Throws EVariantError for a null
+    // element of a one-dimensional array under those two modes.
     Variant ConvertVariant(int mode, const Variant& value) const;
     Variant ToUI(const Variant& value) const { return ConvertVariant(UIConvertMode, value); }
     // The inverse of UIConvertMode; never throws: a failed conversion gives
@@ -80,12 +83,17 @@ public:
     // 0 without showing anything for an empty text.
     int MessageDialog(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
 
-    // Modes 0, 1 and 4 give "SimSun" with the GB character set (134), modes 2
-    // and 3 "SimSun" with BIG5 (136); other modes leave the font alone.
+    // cmNone, cmBig5ToGB and cmGBFonts give "SimSun" with the GB character
+    // set (134), cmGBToBig5 and cmBig5Fonts "SimSun" with BIG5 (136); other
+    // modes leave the font alone.
     static void ApplyFontRule(TFont& font, int mode);
 
-    // Registers the conversion of a class's own texts under modes 1 and 2
-    // (components of that class and its descendants).
+    using TTextConversion = std::function<std::string(const std::string&)>;
+    // The column captions and the texts of every row of a list view.
+    static void ConvertListView(TListView& view, const TTextConversion& convert);
+
+    // Registers the conversion of a class's own texts under the modes that
+    // convert texts (components of that class and its descendants).
     static void RegisterControlConversion(const ClassInfo& classInfo, TControlConversion conversion);
     // Drops every conversion registered for exactly that class (a unit that
     // goes away, a test that is done).

@@ -144,16 +144,16 @@ std::string JoinCountedArray(std::string_view prefix, const Variant& items) {
     if (!items.IsArray()) throw EVariantError("JoinCountedArray: the items are not an array");
     const std::int64_t count = items[0].ToInt();
     std::string out(prefix);
-    out += kSep3;
+    out += kFieldSep;
     out += std::to_string(count);
-    out += kSep3;
+    out += kFieldSep;
     for (std::int64_t i = 1; i <= count; ++i) {
         const Variant& item = items[static_cast<std::int32_t>(i)];
         if (!item.IsText())
             throw EVariantError(std::string("JoinCountedArray: item ") + std::to_string(i) + " is " +
                                 VarTypeName(item.Type()) + ", not a text");
         out += item.Text();
-        out += kSep3;
+        out += kFieldSep;
     }
     return out;
 }
@@ -201,8 +201,8 @@ std::string DateToOrderText(int orderCode, std::string_view separator, double da
     case 1: return Format3("%.4d%s%.2d%s%.2d", p.year, sep, p.month, p.day);
     case 2: return Format3("%.2d%s%.2d%s%.4d", p.month, sep, p.day, p.year);
     case 3: return Format3("%.2d%s%.2d%s%.4d", p.day, sep, p.month, p.year);
-    case 4: return Format3("%.2d%s%.2d%s%.2d", p.year - 1911, sep, p.month, p.day);
-    case 5: return Format3("%.3d%s%.2d%s%.2d", p.year - 1911, sep, p.month, p.day);
+    case 4: return Format3("%.2d%s%.2d%s%.2d", EraYear(p.year), sep, p.month, p.day);
+    case 5: return Format3("%.3d%s%.2d%s%.2d", EraYear(p.year), sep, p.month, p.day);
     default: return {};
     }
 }
@@ -215,8 +215,8 @@ std::string DateToOrderYearMonth(int orderCode, std::string_view separator, doub
     case 1: return Format2("%.4d%s%.2d", p.year, sep, p.month);
     case 2:
     case 3: return Format2("%.2d%s%.4d", p.month, sep, p.year);
-    case 4: return Format2("%.2d%s%.2d", p.year - 1911, sep, p.month);
-    case 5: return Format2("%.3d%s%.2d", p.year - 1911, sep, p.month);
+    case 4: return Format2("%.2d%s%.2d", EraYear(p.year), sep, p.month);
+    case 5: return Format2("%.3d%s%.2d", EraYear(p.year), sep, p.month);
     default: return {};
     }
 }
@@ -232,19 +232,24 @@ double OrderTextToDate(std::string_view text, int orderCode, std::string_view se
             value < std::numeric_limits<std::int16_t>::min())
             value = -1;
     }
-    if (f[0] <= 0 || f[1] <= 0 || f[2] <= 0 || orderCode <= 0) return 0;
-    int year = 0, month = 0, day = 0;
-    switch (orderCode) {
-    case 1: year = f[0], month = f[1], day = f[2]; break;
-    case 2: year = f[2], month = f[0], day = f[1]; break;
-    case 3: year = f[2], month = f[1], day = f[0]; break;
-    case 4:
-    case 5: year = f[0] + 1911, month = f[1], day = f[2]; break;
-    default: return 0;
-    }
+    if (f[0] <= 0 || f[1] <= 0 || f[2] <= 0) return 0;
+    TYmdParts ymd;
+    // 16-bit fields keep even an era year within the calendar's integers.
+    if (!OrderFieldsToYmd(orderCode, f, ymd)) return 0;
     double first = 0;
-    if (!TryEncodeDate(year, month, 1, first)) return 0;
-    return first + (day - 1);
+    if (!TryEncodeDate(static_cast<int>(ymd.Year), ymd.Month, 1, first)) return 0;
+    return first + (ymd.Day - 1);
+}
+
+bool OrderFieldsToYmd(int orderCode, const int (&f)[3], TYmdParts& ymd) {
+    switch (orderCode) {
+    case 1: ymd = {f[0], f[1], f[2]}; return true;
+    case 2: ymd = {f[2], f[0], f[1]}; return true;
+    case 3: ymd = {f[2], f[1], f[0]}; return true;
+    case 4:
+    case 5: ymd = {std::int64_t{f[0]} + 1911, f[1], f[2]}; return true;
+    default: return false;
+    }
 }
 
 double YmdToDate(std::string_view text) {
@@ -279,8 +284,11 @@ std::string ShiftYmd(const Variant& value, std::string_view unit, int n) {
     if (date == 0 || !SplitDate(date, p)) return {};
     date = DateOf(date);
     if (SameText(unit, "Y")) {
+        // Counted in a wider type: a huge count is a year outside the calendar,
+        // which leaves the date as it was, not a year that wrapped round.
+        const std::int64_t year = std::int64_t{p.year} + n;
         double shifted = 0;
-        if (TryEncodeDate(p.year + n, p.month, p.day, shifted)) date = shifted;
+        if (year >= 1 && year <= 9999 && TryEncodeDate(static_cast<int>(year), p.month, p.day, shifted)) date = shifted;
         return FormatYmd(date);
     }
     if (SameText(unit, "M")) {

@@ -6,15 +6,19 @@
 
 #include "platform/core/Variant.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zb {
 
-// Control characters the system uses inside plan texts and definitions.
-inline constexpr char kSep1 = '\x01';
-inline constexpr char kSep3 = '\x03';
-inline constexpr char kSep4 = '\x04';
+// Control characters the system uses inside plan texts and definitions:
+// #3 between the fields of a value text, a date-condition definition or a
+// counted list; #1 between a list entry's caption and its sub-items; #4 at
+// the end of each list entry.
+inline constexpr char kFieldSep = '\x03';
+inline constexpr char kSubItemSep = '\x01';
+inline constexpr char kEntryEnd = '\x04';
 
 // ---- Delimited texts (fields numbered from 1) ------------------------------
 
@@ -67,6 +71,19 @@ std::string DateToOrderYearMonth(int orderCode, std::string_view separator, doub
 // Reads a date typed in the order of `orderCode`; the day may run past the
 // month's end (2024/02/30 is 1 March 2024). 0 when the text cannot be read.
 double OrderTextToDate(std::string_view text, int orderCode, std::string_view separator);
+
+// Year, month and day of three numbers typed in the order of a date-order
+// code, the one reading of the orders every date reader shares: the era year
+// of codes 4 and 5 is counted from 1911, in a type wide enough for any typed
+// number. False for a code outside 1..5.
+struct TYmdParts {
+    std::int64_t Year = 0;
+    int Month = 0;
+    int Day = 0;
+};
+bool OrderFieldsToYmd(int orderCode, const int (&fields)[3], TYmdParts& ymd);
+// The era year of date-order codes 4 and 5 for a Gregorian year.
+inline int EraYear(int year) { return year - 1911; }
 
 // "yyyymmdd" (exactly 8 characters) to a date; 0 for anything else.
 double YmdToDate(std::string_view text);

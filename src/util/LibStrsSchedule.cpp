@@ -5,7 +5,9 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace zb {
 
@@ -19,7 +21,18 @@ std::string TwoDigits(int n) {
 
 std::string Head6(std::string_view text) { return std::string(text.substr(0, 6)); }
 
-int ToInteger(const Variant& v) { return static_cast<int>(v.ToInt()); }
+// A number of the record as an integer; one outside the integers the
+// computations count with is as unreadable as a text that is no number.
+int ToInteger(const Variant& v) {
+    const std::int64_t n = v.ToInt();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw EConvertError(std::to_string(n) + " is not a valid integer value");
+    return static_cast<int>(n);
+}
+
+// A count of days, months or years that fits the shift; a larger one lies
+// outside the calendar whatever the base.
+bool FitsShift(std::int64_t n) { return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max(); }
 
 int IntField(std::string_view text) {
     int value = 0;
@@ -42,18 +55,19 @@ std::string FirstWeekdayOfMonthRun(std::string_view start, int n, int ordinal, i
     std::string result;
     // n >= 1 puts the second pass into a later month than the start; two
     // passes also end the search when a caller breaks that promise.
-    for (int pass = 0, k = n - 1; pass < 2; ++pass, k = n) {
-        const std::string m = ShiftText(start, "M", k);
+    for (std::int64_t pass = 0, k = std::int64_t{n} - 1; pass < 2; ++pass, k = n) {
+        if (!FitsShift(k)) return result;
+        const std::string m = ShiftText(start, "M", static_cast<int>(k));
         if (m.empty()) return result;
         double r = 0;
         if (ordinal == 4) {
             const double last = YmdToDate(Head6(m) + TwoDigits(LastDayOf(m)));
-            const int e = DayOfWeek(last) - (weekday + 1);
+            const std::int64_t e = DayOfWeek(last) - (std::int64_t{weekday} + 1);
             r = e >= 0 ? last - e : last - e - 7;
         } else {
             const double first = YmdToDate(Head6(m) + "01");
-            const int c = (weekday + 1) - DayOfWeek(first);
-            r = c >= 0 ? first + c + 7 * ordinal : first + c + 7 * (ordinal + 1);
+            const std::int64_t c = (std::int64_t{weekday} + 1) - DayOfWeek(first);
+            r = c >= 0 ? first + c + 7.0 * ordinal : first + c + 7.0 * (ordinal + 1);
         }
         result = Ymd(r);
         if (!(result < start)) break;
@@ -80,14 +94,14 @@ std::string FirstRunDate(std::string_view start, const Variant& period) {
         case 0: return ShiftText(start, "D", 0);
         case 1: {
             const Variant& p = period[1];
-            const int n = ToInteger(p[0]);
-            const int t = ToInteger(p[1]) + 1;
+            const std::int64_t n = ToInteger(p[0]);
+            const std::int64_t t = ToInteger(p[1]) + std::int64_t{1};
             const double s = YmdToDate(start);
             if (s == 0) return {};
             const int b = DayOfWeek(s);
-            const int k = t < b ? n : n - 1;
-            const double d = s + 7.0 * k;
-            return Ymd(d + (t - DayOfWeek(d)));
+            const std::int64_t k = t < b ? n : n - 1;
+            const double d = s + 7.0 * static_cast<double>(k);
+            return Ymd(d + static_cast<double>(t - DayOfWeek(d)));
         }
         case 2: {
             const Variant& p = period[1];
@@ -95,8 +109,9 @@ std::string FirstRunDate(std::string_view start, const Variant& period) {
             if (ToInteger(p[0]) != 0) return FirstWeekdayOfMonthRun(start, n, ToInteger(p[2]), ToInteger(p[3]));
             const int dd = ToInteger(p[2]);
             if (YmdToDate(start) == 0) return {};
-            const int k = dd >= StrToIntDef(start.substr(6, 2), 0) ? n - 1 : n;
-            const std::string m = ShiftText(start, "M", k);
+            const std::int64_t k = dd >= StrToIntDef(start.substr(6, 2), 0) ? std::int64_t{n} - 1 : n;
+            if (!FitsShift(k)) return {};
+            const std::string m = ShiftText(start, "M", static_cast<int>(k));
             if (m.empty()) return {};
             const std::string candidate = Head6(m) + TwoDigits(dd);
             return IsValidYmd(candidate) ? candidate : Head6(m) + TwoDigits(LastDayOf(m));
@@ -122,7 +137,11 @@ std::string RelativeConditionDate(std::string_view base, std::string_view count,
         return m;
     }
     if (mode != "0") return WeekBoundaryDate(base, c, mode);
-    return ShiftText(base, "D", c * 7 + IntField(days));
+    // Weeks and days together can exceed any count of days; such a date lies
+    // outside the calendar, which reads as no date.
+    const std::int64_t total = std::int64_t{c} * 7 + IntField(days);
+    if (!FitsShift(total)) return {};
+    return ShiftText(base, "D", static_cast<int>(total));
 }
 
 std::string WeekBoundaryDate(std::string_view base, int count, std::string_view mode) {
@@ -141,7 +160,7 @@ Variant RecomputeConditionDates(const Variant& job, std::string_view run) {
         const std::string runText(run);
         for (int i = 1; i <= count; ++i) {
             const std::string def = VarToStr(defs[i]);
-            auto f = [&def](int k) { return GetDelimitedField(def, std::string(1, kSep3), k); };
+            auto f = [&def](int k) { return GetDelimitedField(def, std::string(1, kFieldSep), k); };
             if (f(1) != "0") {
                 const std::string base = f(8) == "D" ? runText : Head6(runText);
                 const int s = IntField(f(9));

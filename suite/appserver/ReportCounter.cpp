@@ -230,8 +230,11 @@ private:
     std::string NextJobId(double now) {
         std::string day = FormatDateTime("yyyymmdd", now);
         TZbADOQuery q(&conn_);
-        q.SetSQLText("SELECT MAX(JOBID) AS LASTID FROM ZBJOBS WHERE JOBID LIKE :DAY");
-        q.ParamByName("DAY").SetAsString(day + "%");
+        // A range on the key, not LIKE: the number is drawn from the index
+        // however many jobs the table holds.
+        q.SetSQLText("SELECT MAX(JOBID) AS LASTID FROM ZBJOBS WHERE JOBID >= :FIRST AND JOBID <= :LAST");
+        q.ParamByName("FIRST").SetAsString(day + "000000");
+        q.ParamByName("LAST").SetAsString(day + "999999");
         q.Open();
         std::string last = q.FieldByName("LASTID").AsString();
         long next = 1;
@@ -302,18 +305,45 @@ private:
 
     // (var Answer, ProgramCode, Extra, CompanyID, UserID, ServerClass,
     // ProgramKind, CompanyDB, var Values, Count, NumberText, ProductID):
-    // runs the program's job library from the server's package folders.
+    // runs the program's job library from the server's package folders for a
+    // job registered here. The outcome is kept with the job.
     Variant ExecSvrDLL(TAutoObject::Args& a) {
-        std::string answer = VarToStr(a[0]);
-        try {
-            std::string message = RunJobLibrary(a);
+        return Raising([&] {
+            std::string answer = VarToStr(a[0]);
+            if (!JobExists(answer)) throw EOleError(NoSuchJob(answer));
+            std::string message;
+            try {
+                message = RunJobLibrary(a);
+            } catch (const std::exception& e) {
+                SetStatus(answer, "FAILED", e.what(), Now());
+                throw;
+            }
             SetStatus(answer, "EXECUTED", message, Now());
+        });
+    }
+
+    // Run and status calls fail as exceptions the caller sees; ErrorDescript
+    // keeps the reason for a caller that asks afterwards.
+    template <class F>
+    Variant Raising(F&& f) {
+        try {
+            lastError_.clear();
+            f();
+            return Variant();
         } catch (const std::exception& e) {
             lastError_ = e.what();
-            SetStatus(answer, "FAILED", lastError_, Now());
             throw EOleError(lastError_);
         }
-        return Variant();
+    }
+
+    static std::string NoSuchJob(const std::string& answer) { return "the job \"" + answer + "\" does not exist"; }
+
+    bool JobExists(const std::string& answer) {
+        TZbADOQuery q(&conn_);
+        q.SetSQLText("SELECT COUNT(*) AS N FROM ZBJOBS WHERE JOBID = :ID");
+        q.ParamByName("ID").SetAsString(answer);
+        q.Open();
+        return q.FieldByName("N").AsInteger() > 0;
     }
 
     static std::string RunJobLibrary(TAutoObject::Args& a) {
@@ -361,22 +391,25 @@ private:
         return message;
     }
 
+    // (var Answer, Messages, When): the outcome of a job run directly.
     Variant UpdateStatus1(TAutoObject::Args& a) {
-        std::string answer = VarToStr(a[0]);
-        double when = Now();
-        if (a[2].Type() == VarType::DateTime || a[2].IsNumeric()) when = a[2].ToDate();
-        SetStatus(answer, "FINISHED", VarToStr(a[1]), when);
-        return Variant();
+        return Raising([&] {
+            std::string answer = VarToStr(a[0]);
+            double when = Now();
+            if (a[2].Type() == VarType::DateTime || a[2].IsNumeric()) when = a[2].ToDate();
+            if (SetStatus(answer, "FINISHED", VarToStr(a[1]), when) == 0) throw EOleError(NoSuchJob(answer));
+        });
     }
 
-    void SetStatus(const std::string& answer, const char* status, const std::string& messages, double when) {
+    // The rows changed: 0 when no job has that identifier.
+    std::int64_t SetStatus(const std::string& answer, const char* status, const std::string& messages, double when) {
         TZbADOQuery q(&conn_);
         q.SetSQLText("UPDATE ZBJOBS SET STATUS = :ST, MESSAGES = :MSG, FINISH_DATE = :FD WHERE JOBID = :ID");
         q.ParamByName("ST").SetAsString(status);
         q.ParamByName("MSG").SetAsString(messages);
         q.ParamByName("FD").SetAsString(Stamp(when));
         q.ParamByName("ID").SetAsString(answer);
-        q.ExecSQL();
+        return q.ExecSQL();
     }
 
     void LoadTable(const Variant& key) {
@@ -477,11 +510,11 @@ private:
 
 }  // namespace
 
-std::string ServerConnectionString() {
+std::string ServerConnectionString(TSqliteCommit commit) {
     if (const char* c = std::getenv("ZB_SUITE_CONNECT"); c && *c) return c;
-    if (const char* f = std::getenv("ZB_SUITE_DB"); f && *f) return SqliteConnectionString(f);
+    if (const char* f = std::getenv("ZB_SUITE_DB"); f && *f) return SqliteConnectionString(f, commit);
     TOrkelIniS ini;
-    if (!ini.ServerPath.empty()) return SqliteConnectionString(ini.ServerPath + "suite.db");
+    if (!ini.ServerPath.empty()) return SqliteConnectionString(ini.ServerPath + "suite.db", commit);
     throw EDatabaseError("no suite database: set ZB_SUITE_CONNECT or ZB_SUITE_DB, or install the server (ServerPath)");
 }
 

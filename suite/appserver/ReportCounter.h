@@ -12,16 +12,17 @@
 
 #include "platform/core/Dispatch.h"
 #include "platform/core/Variant.h"
+#include "platform/data/ZbADO.h"
 
 namespace zb::suite {
 
 inline constexpr const char* kReportCounterProgID = "ReportCounterS.dmReportCounter";
 
 // Where the server finds its database: ZB_SUITE_CONNECT (an ODBC connection
-// string), else ZB_SUITE_DB (a SQLite file), else "suite.db" in the server
-// folder named by the registry (ServerPath). Throws EDatabaseError when none
-// of them is set.
-std::string ServerConnectionString();
+// string, used as it stands), else ZB_SUITE_DB (a SQLite file), else
+// "suite.db" in the server folder named by the registry (ServerPath); a SQLite
+// file is opened with `commit`. Throws EDatabaseError when none of them is set.
+std::string ServerConnectionString(TSqliteCommit commit = TSqliteCommit::Durable);
 
 // Creates the tables the server keeps (jobs, plans, rights) when missing.
 // Statements are plain SQL both SQLite and SQL Server understand.

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vtaj52-appserver [serve] [options]\n"
-    "       vtaj52-appserver list [--database FILE | --connect TEXT]\n"
+    "       vtaj52-appserver list [--database FILE | --connect TEXT] [--durable]\n"
     "\n"
     "Serves the application server object ReportCounterS.dmReportCounter on a TCP\n"
     "port, or (list) prints the stored jobs, plans and user rights as JSON.\n"
@@ -36,6 +36,11 @@ constexpr const char* kUsage =
     "  --connect TEXT    the suite database as an ODBC connection string\n"
     "                    (default for both: ZB_SUITE_CONNECT, ZB_SUITE_DB, or\n"
     "                    suite.db in the registered server folder)\n"
+    "  --durable         commit to a SQLite database through the driver's default\n"
+    "                    rollback journal, synced on every commit, instead of the\n"
+    "                    write-ahead log synced at checkpoints (a commit then\n"
+    "                    survives a crash of the server, not always one of the\n"
+    "                    machine); a --connect text is always used as it stands\n"
     "  --idle-timeout MS end connections silent for this long (default: never)\n"
     "  --help            this text\n";
 
@@ -74,6 +79,7 @@ int main(int argc, char** argv) {
     std::string command = "serve", address = "127.0.0.1", database, connect;
     long port = 211, idle = 0;
     bool allowRemote = false;
+    zb::TSqliteCommit commit = zb::TSqliteCommit::Fast;
     int i = 1;
     if (i < argc && argv[i][0] != '-') command = argv[i++];
     if (command != "serve" && command != "list") return Fail("unknown command \"" + command + "\" (try --help)");
@@ -90,6 +96,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (opt == "--allow-remote") {
             allowRemote = true;
+        } else if (opt == "--durable") {
+            commit = zb::TSqliteCommit::Durable;
         } else if (opt == "--address") {
             if (!value(address) || address.empty()) return Fail("--address needs an address");
         } else if (opt == "--port") {
@@ -113,9 +121,9 @@ int main(int argc, char** argv) {
         if (!connect.empty())
             connection = connect;
         else if (!database.empty())
-            connection = zb::SqliteConnectionString(database);
+            connection = zb::SqliteConnectionString(database, commit);
         else
-            connection = zb::suite::ServerConnectionString();
+            connection = zb::suite::ServerConnectionString(commit);
         // Reaching the database once here turns a wrong one into one clear
         // line now instead of a failure in every client's first call.
         if (command == "list") {

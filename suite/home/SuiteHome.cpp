@@ -1,5 +1,7 @@
 #include "SuiteHome.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +28,7 @@ const MessageText kMessageTexts[] = {
     {"E", "000040", "周期性作业的变动日期无法按首次运行日(%s)算出, 作业没有提交!"},
     {"E", "100082", "%s 的结束日期不可小于开始日期(%s)!"},
     {"E", "100219", "请在 %s 中至少选择一项!"},
+    {"I", "100220", "已撷取 %s 笔海关资料"},
     {"I", "000003", "此作业没有选择条件!%s"},
     {"I", "000004", "作业已提交, 作业编号: %s"},
     {"I", "000009", "请检查执行日期"},
@@ -64,6 +67,21 @@ constexpr const char* kTables[] = {
     // Customs handbooks: number, company, name, valid from, valid to, customs office.
     "CREATE TABLE CUSTA (TA001 VARCHAR(20) NOT NULL PRIMARY KEY, TA002 VARCHAR(40), TA003 VARCHAR(80),"
     " TA004 VARCHAR(8), TA005 VARCHAR(8), TA006 VARCHAR(40))",
+    // Customs transactions: transaction number, company, handbook number, data
+    // date (yyyymmdd), transaction kind (1 bonded import, 2 bonded export,
+    // 3 approved scrapping, 4 domestic sale, 5 factory transfer in, 6 factory
+    // transfer out), customs declaration number, goods number, goods name, unit,
+    // quantity, amount, currency.
+    "CREATE TABLE CUSTB (TB001 VARCHAR(20) NOT NULL PRIMARY KEY, TB002 VARCHAR(40) NOT NULL,"
+    " TB003 VARCHAR(20) NOT NULL, TB004 VARCHAR(8) NOT NULL, TB005 VARCHAR(1) NOT NULL, TB006 VARCHAR(20),"
+    " TB007 VARCHAR(20), TB008 VARCHAR(80), TB009 VARCHAR(8), TB010 DECIMAL(18,3), TB011 DECIMAL(18,2),"
+    " TB012 VARCHAR(3))",
+    // Customs transactions captured by a run of the capture job: the job's
+    // identifier, then the transaction's columns TB001 to TB012 in their order.
+    "CREATE TABLE CUSTC (TC001 VARCHAR(20) NOT NULL, TC002 VARCHAR(20) NOT NULL, TC003 VARCHAR(40),"
+    " TC004 VARCHAR(20), TC005 VARCHAR(8), TC006 VARCHAR(1), TC007 VARCHAR(20), TC008 VARCHAR(20),"
+    " TC009 VARCHAR(80), TC010 VARCHAR(8), TC011 DECIMAL(18,3), TC012 DECIMAL(18,2), TC013 VARCHAR(3),"
+    " PRIMARY KEY (TC001, TC002))",
     // Stored phrases: user, company database, phrase.
     "CREATE TABLE ZEBPH (PH001 VARCHAR(40) NOT NULL, PH002 VARCHAR(80) NOT NULL, PH003 TEXT, PRIMARY KEY (PH001, "
     "PH002))",
@@ -101,6 +119,46 @@ void Insert(TZbADOConnection& conn, const std::string& table, const std::vector<
     }
 }
 
+// Half a year of customs transactions, the same on every machine: for each
+// month from July to December 2026 sixty rows spread over the month's days,
+// the six transaction kinds and the demo company's two handbooks, with every
+// fifth row belonging to another company (whose handbook master is not part
+// of the demo).
+std::vector<std::vector<Variant>> CustomsTransactions() {
+    struct Goods {
+        const char *number, *name, *unit;
+        double price;
+    };
+    static const Goods goods[] = {
+        {"M-1001", "铜线", "KG", 68.5},   {"M-1002", "塑胶粒", "KG", 12.8},      {"M-2001", "电路板", "PCS", 35.0},
+        {"M-2002", "连接器", "PCS", 2.4}, {"P-3001", "电源适配器", "PCS", 48.0}, {"P-3002", "充电器外壳", "PCS", 6.75},
+    };
+    static const char* const handbooks[] = {"B12345678901", "C98765432109"};
+    std::vector<std::vector<Variant>> rows;
+    int serial = 0;
+    for (int month = 7; month <= 12; ++month) {
+        const int days = (month == 9 || month == 11) ? 30 : 31;
+        for (int k = 0; k < 60; ++k) {
+            ++serial;
+            const int day = 1 + (k * 7 + month * 3) % days;
+            const bool other = k % 5 == 4;
+            const int kind = 1 + ((k / 2) * 5 + month) % 6;
+            const Goods& g = goods[(k + month) % 6];
+            const double quantity = 10 + (k * 37 + month * 11) % 490;
+            char date[9], number[24], declaration[24];
+            std::snprintf(date, sizeof date, "2026%02d%02d", month, day);
+            std::snprintf(number, sizeof number, "T%s%04d", date, serial);
+            std::snprintf(declaration, sizeof declaration, "530120260%09d", serial);
+            rows.push_back({Variant(number), Variant(other ? "OTHER" : "DEMO"),
+                            Variant(other ? "D24681357900" : handbooks[k % 2]), Variant(date),
+                            Variant(std::to_string(kind)), Variant(declaration), Variant(g.number), Variant(g.name),
+                            Variant(g.unit), Variant(quantity), Variant(std::round(quantity * g.price * 100) / 100),
+                            Variant("USD")});
+        }
+    }
+    return rows;
+}
+
 void FillDatabase(const std::string& connectionString) {
     EnsureServerTables(connectionString);
     TZbADOConnection conn;
@@ -133,6 +191,7 @@ void FillDatabase(const std::string& connectionString) {
              Variant("20271231"), Variant("深圳海关")},
             {Variant("C98765432109"), Variant("DEMO"), Variant("进料加工手册"), Variant("20260101"),
              Variant("20261231"), Variant("黄埔海关")}});
+    Insert(conn, "CUSTB", CustomsTransactions());
     Insert(conn, "ZEBPH", {{Variant("admin"), Variant("DEMODB"), Variant("按月采集上月的海关资料")}});
     // The portal is off until the site switches it on (vtaj52-portal --register);
     // its address is where the reference portal serves by default.

@@ -28,7 +28,8 @@ namespace zb::suite {
 // folder holds a suite database already or a part cannot be written.
 void MakeSuiteHome(const std::string& home, const std::string& libraryFolder, const std::string& languageFolder = "");
 
-// The message codes the plug-in uses, with their texts ("%s" for arguments).
+// The message codes the plug-in and the job library use, with their texts
+// ("%s" for arguments).
 struct MessageText {
     const char* kind;
     const char* number;

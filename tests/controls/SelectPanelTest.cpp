@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ControlsTestSupport.h"
 #include "controls/SelectPnl.h"
+#include "platform/core/TextUtils.h"
 #include "platform/core/TypInfo.h"
 
 namespace zb::test {
@@ -198,6 +201,135 @@ TEST_F(SelectPanelTest, DuplicatesAndSorting) {
     EXPECT_TRUE(sp->SortAscending());
     sp->ListView->ColumnClick(1);
     EXPECT_EQ(Captions(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// The rule for a list of rows, written plainly: a row goes in at the end
+// and a sorted list is sorted again (stably), every row is padded to the
+// longest, neighbouring duplicates are removed from the end, and each column
+// is as wide as the longest of its header and its texts.
+struct TRuleList {
+    using Row = std::vector<std::string>;
+    std::vector<Row> rows;
+    std::vector<std::string> headers;
+    TCheckDuplicate check = TCheckDuplicate::cd_None;
+
+    static std::string Cell(const Row& r, size_t c) { return c < r.size() ? r[c] : std::string(); }
+    static int Compare(const Row& a, const Row& b) {
+        for (size_t c : {size_t{0}, size_t{1}})
+            if (int d = CompareText(Cell(a, c), Cell(b, c))) return d;
+        return 0;
+    }
+    bool Same(const Row& a, const Row& b) const {
+        return check == TCheckDuplicate::cd_CheckCase ? a[0] == b[0] : UpperCase(a[0]) == UpperCase(b[0]);
+    }
+    void Sort() {
+        std::stable_sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return Compare(a, b) < 0; });
+    }
+    void Add(Row row) {
+        while (headers.size() < row.size()) headers.push_back("Data" + std::to_string(headers.size() + 1));
+        rows.push_back(std::move(row));
+        if (check != TCheckDuplicate::cd_None) Sort();
+        size_t longest = 0;
+        for (const Row& r : rows) longest = std::max(longest, r.size());
+        for (Row& r : rows) r.resize(longest);
+        if (check == TCheckDuplicate::cd_None) return;
+        for (size_t i = rows.size() - 1; i >= 1; --i)
+            if (Same(rows[i], rows[i - 1])) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    std::vector<int> Widths(int unit) const {
+        std::vector<int> widths;
+        for (size_t c = 0; c < headers.size(); ++c) {
+            int longest = TYenListView::ByteLength(headers[c]);
+            for (const Row& r : rows) longest = std::max(longest, TYenListView::ByteLength(Cell(r, c)));
+            widths.push_back(longest * unit);
+        }
+        return widths;
+    }
+};
+
+// Random sequences of rows, with changes made behind AddRow's back now and
+// then, give after every row the list and the column widths of the rule.
+TEST_F(SelectPanelTest, AddRowFollowsTheRuleOverRandomSequences) {
+    const std::vector<std::string> captions = {"a", "A", "b", "ab", "AB", "中", "中文", "中文资料", "x"};
+    const std::vector<std::string> texts = {"", "1", "22", "333", "四", "五五五五五", "wide text of many bytes"};
+    unsigned seed = 2024;
+    auto pick = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 8) % n);
+    };
+    const int unit = TextWidth(*sp->ListView->Font(), "W");
+    sp->SetStyle(TSelectStyle::sp_Discrete);
+    for (int sequence = 0; sequence < 300; ++sequence) {
+        SCOPED_TRACE(sequence);
+        TRuleList rule;
+        sp->SetCheckDuplicate(TCheckDuplicate::cd_None);
+        sp->SetSortListBox(false);
+        sp->ListView->ClearRows();
+        sp->Columns()->Clear();
+        rule.check = pick(2) ? TCheckDuplicate::cd_CheckCase : TCheckDuplicate::cd_CaseInsensitive;
+        sp->SetCheckDuplicate(rule.check);
+        for (int step = 0; step < 25; ++step) {
+            if (!rule.rows.empty() && pick(8) == 0) {
+                // Behind AddRow's back: an entry deleted, or a caption rewritten in place.
+                const size_t at = pick(rule.rows.size());
+                if (pick(2)) {
+                    sp->Items()->Delete(static_cast<int>(at));
+                    rule.rows.erase(rule.rows.begin() + static_cast<std::ptrdiff_t>(at));
+                } else {
+                    const std::string caption = captions[pick(captions.size())];
+                    sp->Items()->Item(static_cast<int>(at))->SetCaption(caption);
+                    rule.rows[at][0] = caption;
+                    rule.Sort();
+                }
+            }
+            TRuleList::Row row = {captions[pick(captions.size())]};
+            for (size_t n = pick(4); n > 0; --n) row.push_back(texts[pick(texts.size())]);
+            ASSERT_TRUE(sp->ListView->AddRow(row));
+            rule.Add(row);
+            std::vector<TRuleList::Row> shown;
+            std::vector<int> widths;
+            for (TListItem* i : sp->Items()->List()) {
+                shown.push_back({i->Caption()});
+                for (int k = 0; k < i->SubItems()->Count(); ++k) shown.back().push_back(i->SubItems()->Strings(k));
+            }
+            for (int c = 0; c < sp->Columns()->Count(); ++c) widths.push_back(sp->Columns()->Items(c)->Width());
+            ASSERT_EQ(shown, rule.rows) << "after row " << step;
+            ASSERT_EQ(widths, rule.Widths(unit)) << "after row " << step;
+        }
+    }
+}
+
+// A sorted list is sorted again when a caption changes in place, as the code
+// converter changes them; the panel's events follow the list's changes.
+TEST_F(SelectPanelTest, SortedListsFollowCaptionsAndTellOfChanges) {
+    sp->SetStyle(TSelectStyle::sp_Discrete);
+    sp->SetSortListBox(true);
+    for (const char* c : {"b", "c", "a"}) sp->ListView->AddRow({c});
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a", "b", "c"}));
+    std::vector<std::string> told;
+    bool allow = true;
+    sp->OnItemChanging = [&](TObject* sender, TListItem* item, bool& allowed) {
+        EXPECT_EQ(sender, sp->ListView);
+        told.push_back("changing " + item->Caption());
+        allowed = allow;
+    };
+    sp->OnItemChange = [&](TObject*, TListItem* item) { told.push_back("changed " + item->Caption()); };
+    sp->Items()->Item(0)->SetCaption("d");
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"b", "c", "d"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"changing a", "changed d"}));
+    allow = false;
+    sp->Items()->Item(0)->SetSelected(true);
+    EXPECT_FALSE(sp->Items()->Item(0)->Selected());
+
+    // Headers reach the list view: clicks sort only while they are shown.
+    sp->ListView->ColumnClick(0);
+    EXPECT_TRUE(sp->SortAscending());
+    sp->SetShowColumnHeader(true);
+    EXPECT_TRUE(sp->ListView->ShowColumnHeaders());
+    sp->ListView->ColumnClick(0);
+    EXPECT_FALSE(sp->SortAscending());
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"d", "c", "b"}));
+    EXPECT_TRUE(GetPropValue(*sp, "ShowColumnHeader").ToBool());
 }
 
 TEST_F(SelectPanelTest, DeleteRemovesSelectedAndClearEmpties) {

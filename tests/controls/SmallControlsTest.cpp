@@ -81,14 +81,14 @@ TEST_F(CheckBoxTest, GlyphStripsGiveImageCountsWithinOneToTwo) {
     EXPECT_EQ(cb->CheckedNumGlyphs(), 1);
     EXPECT_FALSE(cb->CheckedGlyph()->Equals(*cb->UncheckedGlyph()));
 
-    TBitmap strip(38, 14);
+    TBitmap strip(28, 14);  // two box-high images: enabled and disabled
     strip.Fill(clOlive);
-    strip.SetPixel(20, 0, clRed);  // marks the disabled half
+    strip.SetPixel(15, 0, clRed);  // marks the disabled half
     cb->SetCheckedGlyph(&strip);
     EXPECT_EQ(cb->CheckedNumGlyphs(), 2);
     cb->SetChecked(true);
     cb->SetEnabled(false);
-    EXPECT_EQ(cb->Paint().GlyphSource, Bounds(19, 0, 19, 14));
+    EXPECT_EQ(cb->Paint().GlyphSource, Bounds(14, 0, 14, 14));
     TBitmap shown;
     cb->RenderGlyph(shown);
     EXPECT_EQ(shown.Pixel(1, 0), clRed);
@@ -100,6 +100,14 @@ TEST_F(CheckBoxTest, GlyphStripsGiveImageCountsWithinOneToTwo) {
     }
     cb->SetCheckedGlyph(nullptr);
     EXPECT_EQ(cb->CheckedGlyph()->Width(), 19);
+    // Only a strip of whole images sets the count; 19 x 14, 38 x 14 and
+    // 45 x 14 leave it as it was.
+    EXPECT_EQ(cb->CheckedNumGlyphs(), 2);
+    for (auto [width, count] : {std::pair{14, 1}, {38, 1}, {45, 1}, {42, 2}, {19, 2}, {28, 2}}) {
+        TBitmap picture(width, 14);
+        cb->SetUncheckedGlyph(&picture);
+        EXPECT_EQ(cb->UncheckedNumGlyphs(), count) << width;
+    }
 }
 
 TEST_F(CheckBoxTest, PaintPlacesPictureAndCaptionByAlignmentAndState) {

@@ -108,7 +108,7 @@ TEST_F(BaseGeneChecks, MasksAndEmptyTextsFollowTheDateFormat) {
         {"1", "/", "9999/99/99;1; ", "    /  /  "},
         {"2", "-", "99-99-9999;1; ", "  -  -    "},
         {"3", ".", "99.99.9999;1; ", "  .  .    "},
-        {"4", "/", "99/99/99;1; ", "  /  /  "},
+        {"4", "/", "999/99/99;1; ", "   /  /  "},  // the era year has had three digits since 2011
         {"5", "/", "999/99/99;1; ", "   /  /  "},
         {"x", "", "9999/99/99;1; ", "    /  /  "},  // not a number: format 1; no separator: "/"
         {"9", "/", "/99/99;1; ", "/  /  "},         // unknown format: no year part
@@ -533,6 +533,39 @@ TEST_F(BaseGeneChecks, InputDateProposesTheDateAndShowsTheAnswerInTheUsersFormat
         EXPECT_EQ(picker.asked[1].ToString(), c.proposed ? c.proposed : today);
         EXPECT_EQ(picker.asked[2].ToString(), "DB01");
     }
+}
+
+// A picked date goes into the field whole, in every era year up to three
+// digits; one the field cannot hold is reported instead of standing there as
+// another date, and the form will not submit it.
+TEST_F(BaseGeneChecks, PickedDatesKeepTheirEraYear) {
+    Open();
+    SetDateFormat("4", "/");
+    form->SetDateFields("edPrintDate");
+    ASSERT_TRUE(form->CheckDateField(form->edPrintDate, true));  // the mask entering the field puts on
+    TDatePicker picker;
+    form->F2Window = picker.Object();
+    struct Case {
+        const char *answer, *shown;
+    } cases[] = {
+        {"20240105", "113/01/05"}, {"20191231", "108/12/31"}, {"20110101", "100/01/01"},
+        {"19991231", "088/12/31"}, {"19120101", "001/01/01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        picker.answer = c.answer;
+        form->F2KeyPressed(VK_F2, form->edPrintDate);
+        EXPECT_EQ(form->edPrintDate->Text(), c.shown);
+        EXPECT_EQ(form->NormalizeDate(form->edPrintDate->Text()), c.answer);
+        EXPECT_FALSE(form->ValidationFailed);
+        EXPECT_TRUE(form->CheckDateFields());
+    }
+    picker.answer = "29120101";  // era year 1001
+    form->F2KeyPressed(VK_F2, form->edPrintDate);
+    EXPECT_TRUE(form->ValidationFailed);
+    EXPECT_EQ(form->MessageLog(), "E;000005; ");
+    EXPECT_NE(form->NormalizeDate(form->edPrintDate->Text()), "29120101");
+    EXPECT_FALSE(form->CheckDateFields());
 }
 
 TEST_F(BaseGeneChecks, WithoutAWorkingPickerTheFieldKeepsItsDate) {

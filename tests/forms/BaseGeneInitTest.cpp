@@ -213,10 +213,10 @@ TEST(BaseGeneSettings, UserRightsRecordFillsTheFlagsAndTheLimitation) {
     const std::string sep(1, '\x03');
     form->LoadUserRights(VarArrayOf({Variant(), Variant("A,Y,N,NNNNNNYN,e5,e6"), Variant("r2"), Variant("r3"),
                                      Variant("BASE"), VarArrayOf({Variant(2), Variant("x1"), Variant("x2")})}));
-    EXPECT_EQ(form->UserRights.Item1, "A");
-    EXPECT_TRUE(form->UserRights.Item2);
-    EXPECT_FALSE(form->UserRights.Item3);
-    EXPECT_EQ(form->UserRights.Item6, "e6");
+    EXPECT_EQ(form->UserRights.ProgramRight, "A");
+    EXPECT_TRUE(form->UserRights.FirstOption);
+    EXPECT_FALSE(form->UserRights.SecondOption);
+    EXPECT_EQ(form->UserRights.SecondNote, "e6");
     EXPECT_EQ(form->UserRights.Element3, "r3");
     EXPECT_TRUE(form->F2Flag1);   // 7th flag "Y"
     EXPECT_FALSE(form->F2Flag2);  // 8th flag "N"

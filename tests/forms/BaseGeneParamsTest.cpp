@@ -623,6 +623,48 @@ TEST_F(BaseGeneParamsTest, ADateFieldTakesOnlyARealDate) {
     }
 }
 
+// Era years of three digits go into the fields of format 4 whole, and a
+// date a field cannot hold stops the request instead of going on as another.
+TEST_F(BaseGeneParamsTest, RequestedDatesKeepTheirEraYear) {
+    auto prepare = [this] {
+        Renew();
+        SetDateSettings("4", "/");
+        form->DateFields = "spDate,edPrintDate,edDate";
+        form->edDate->SetEditMask(form->DateMask());
+        form->spDate->SetEditMask(form->DateMask());
+    };
+    prepare();
+    form->ApplyRequest(
+        Request(Variant(1), {{"edDate", Variant("20240105")}, {"spDate", Texts({kRange, "19991231", "113/02/01"})}}));
+    EXPECT_EQ(form->MessageLog(), "");
+    EXPECT_EQ(form->okClicks, 1);
+    EXPECT_EQ(form->edDate->Text(), "113/01/05");
+    EXPECT_EQ(form->spDate->BeginEdit->Text(), "088/12/31");
+    EXPECT_EQ(form->spDate->FinalEdit->Text(), "113/02/01");
+    Variant values = VarArrayCreate({1, 1});
+    form->PutDateRange(form->edDate->Text(), form->spDate->BeginEdit->Text(), values, 1);
+    EXPECT_EQ(values[1], Texts({kRange, "19991231", "20240105"}));
+
+    prepare();
+    form->ApplyRequest(Request(Variant(1), {{"edDate", Variant("29120101")}}));  // era year 1001
+    EXPECT_EQ(form->MessageLog(), "W;000014; ");
+    EXPECT_EQ(form->okClicks, 0);
+}
+
+// Whatever put it there, a date field without a real date is not submitted.
+TEST_F(BaseGeneParamsTest, ADateFieldWithoutARealDateStopsTheCollection) {
+    SetDateSettings("1", "/");
+    form->DateFields = "edPrintDate,edDate,spDate";
+    form->edDate->SetText("2004/02/30");
+    EXPECT_FALSE(form->CollectParams());
+    EXPECT_EQ(form->MessageLog(), "E;000005; ");
+    form->edDate->SetText("2004/02/29");
+    form->spDate->FinalEdit->SetText("2004/13/01");
+    EXPECT_FALSE(form->CollectParams());
+    form->spDate->FinalEdit->SetText("");
+    EXPECT_TRUE(form->CollectParams());
+}
+
 TEST_F(BaseGeneParamsTest, RequestValuesAreNotConvertedWithTheFormsTexts) {
     TConverterProfile profile;
     profile.SysCodePage = "950";
@@ -636,17 +678,17 @@ TEST_F(BaseGeneParamsTest, RequestValuesAreNotConvertedWithTheFormsTexts) {
     form->ApplyRequest(Request(
         Variant(0), {{"meNote", Texts({"软件"})}, {"spCode", VarArrayOf({Variant(kList), Texts({"软件", "内存"})})}}));
     // The form's own texts were converted before the request filled it.
-    EXPECT_EQ(form->cboKind->Items()->Text(), "軟體\r\n");
+    EXPECT_EQ(form->cboKind->Items()->Text(), "軟件\r\n");
     EXPECT_EQ(form->meNote->Lines()->Text(), "软件\r\n");
     EXPECT_EQ(form->spCode->Items()->Item(0)->Caption(), "软件");
     EXPECT_EQ(form->spCode->Items()->Item(0)->SubItems()->Strings(0), "内存");
     // The title in Traditional characters, marked as the test program's.
-    EXPECT_TRUE(form->Caption().starts_with("軟體")) << form->Caption();
+    EXPECT_TRUE(form->Caption().starts_with("軟件")) << form->Caption();
     EXPECT_NE(form->Caption().find("Exe"), std::string::npos);
     EXPECT_TRUE(form->Caption().ends_with("[S]"));
 
     // Collected texts go to the server in the database's characters.
-    form->edCust->SetText("軟體");
+    form->edCust->SetText("軟件");
     ASSERT_TRUE(form->CollectParams());
     EXPECT_EQ(form->Params[2][1], Variant("软件"));
     EXPECT_EQ(form->Params[0][5], Variant("u1"));

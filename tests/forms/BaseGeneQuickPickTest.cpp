@@ -174,14 +174,14 @@ TEST_F(BaseGeneQuickPickTest, QueryTextsGoInTheDatabasesCharactersAndAnswersCome
     form->ZbConverter = new TCodeConverter(form, profile);
     answer = VarArrayOf({Row({"A01", "软件"})});
     Variant result;
-    form->F2GetData("ZEBMA", "04", VarArrayOf({Variant("軟體")}), "軟體", true, result);
+    form->F2GetData("ZEBMA", "04", VarArrayOf({Variant("軟件")}), "軟件", true, result);
     EXPECT_EQ(queries.at(0)[2], VarArrayOf({Variant("软件")}));
     EXPECT_EQ(queries.at(0)[4], Variant("软件"));
     // Answers are converted only once the form shows converted texts.
     EXPECT_EQ(result, answer);
     form->Converted = true;
     form->F2GetData("ZEBMA", "04", Variant(), "", true, result);
-    EXPECT_EQ(result, VarArrayOf({Row({"A01", "軟體"})}));
+    EXPECT_EQ(result, VarArrayOf({Row({"A01", "軟件"})}));
     // A row with an empty cell cannot be converted; the pick is kept as given.
     answer = VarArrayOf({VarArrayOf({Variant("A01"), Variant(Null)})});
     form->F2GetData("ZEBMA", "04", Variant(), "", true, result);

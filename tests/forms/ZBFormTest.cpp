@@ -404,7 +404,7 @@ TEST(ZbFormTexts, TextsAreConvertedOnceAndLanguageTextsFollowTheScreen) {
     EXPECT_FALSE(form->Converted);
     form->ConvertTexts();
     EXPECT_TRUE(form->Converted);
-    EXPECT_EQ(lbl->Caption(), "軟體");
+    EXPECT_EQ(lbl->Caption(), "軟件");
     lbl->SetCaption("软件");
     form->ConvertTexts();
     EXPECT_EQ(lbl->Caption(), "软件") << "a second call converts nothing";
@@ -416,9 +416,9 @@ TEST(ZbFormTexts, TextsAreConvertedOnceAndLanguageTextsFollowTheScreen) {
     };
     const Case cases[] = {
         {"TfrmChainA", "sTitle", true, "作業標題"},
-        {"TfrmChainA", "sMissing", true, "軟體"},
+        {"TfrmChainA", "sMissing", true, "軟件"},
         {"TfrmChainA", "sMissing", false, "软件"},
-        {"TfrmNoFile", "sTitle", true, "軟體"},
+        {"TfrmNoFile", "sTitle", true, "軟件"},
     };
     for (const Case& c : cases) {
         std::string text = "unchanged";
@@ -431,6 +431,41 @@ TEST(ZbFormTexts, TextsAreConvertedOnceAndLanguageTextsFollowTheScreen) {
     EXPECT_EQ(form->ShowMsg("软件", TMsgDlgType::mtConfirmation, mbYesNo), mrNo);
     EXPECT_EQ(HeadlessDialogs().Last().Text, "软件") << "no padding on a BIG5 desktop";
     HeadlessDialogs().Clear();
+}
+
+// The selection panel's own texts, its words laid out anew, its list sorted
+// again for its converted captions.
+TEST(ZbFormTexts, SelectionPanelsConvertTheirOwnTexts) {
+    Installation inst("950");
+    TSelectPanel* panel = nullptr;
+    FormPtr form = NewForm([&](TZbForm& f) {
+        panel = Make<TSelectPanel>(&f, &f, "sp01", 8, 8, 292, 49, "撷取手册编号");
+        panel->ChildHints()->SetText("选择\n起始\n");
+        TStringList words;
+        words.SetText("从\n起始日期\n");
+        panel->SetBeginWords(&words);
+        words.SetText("到\n截止日期\n");
+        panel->SetFinalWords(&words);
+        panel->SetHintWord("手册编号");
+        panel->SetStyle(TSelectStyle::sp_Discrete);
+        panel->SetSortListBox(true);
+        for (const char* row : {"后台", "发票"}) panel->ListView->AddRow({row, "说明"});
+    });
+    form->ConvertTexts();
+    EXPECT_EQ(panel->Caption(), "擷取手冊編號");
+    EXPECT_EQ(panel->ChildHints()->ToVector(), (std::vector<std::string>{"選擇", "起始"}));
+    EXPECT_EQ(panel->BeginEdit->Hint(), "起始");
+    EXPECT_EQ(panel->BeginWords()->ToVector(), (std::vector<std::string>{"從", "起始日期"}));
+    EXPECT_EQ(panel->BeginLabel->Caption(), "從");
+    EXPECT_EQ(panel->FinalWords()->ToVector(), (std::vector<std::string>{"到", "截止日期"}));
+    EXPECT_EQ(panel->HintWord(), "手冊編號");
+    EXPECT_EQ(panel->ChoiceBox->Caption(), "手冊編號");
+    EXPECT_EQ(panel->Columns()->Items(0)->Caption(), "Data1");
+    // 发 sorts before 后, but 發 after 後: the list is sorted for its new texts.
+    ASSERT_EQ(panel->Items()->Count(), 2);
+    EXPECT_EQ(panel->Items()->Item(0)->Caption(), "後臺");
+    EXPECT_EQ(panel->Items()->Item(1)->Caption(), "發票");
+    EXPECT_EQ(panel->Items()->Item(1)->SubItems()->Strings(0), "說明");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ public:
         SetCaption("作业");
         SetBounds(0, 0, 400, 300);
         lblGB = Make<TLabel>(this, this, "lblGB", 8, 8, 80, 16, "软件");
-        lblBig5 = Make<TLabel>(this, this, "lblBig5", 8, 28, 80, 16, "軟體");
+        lblBig5 = Make<TLabel>(this, this, "lblBig5", 8, 28, 80, 16, "軟件");
         lblEmpty = Make<TLabel>(this, this, "lblEmpty", 8, 48, 80, 16);
         lblEmpty->SetCaption("");
         cbDropDown = Make<TComboBox>(this, this, "cbDropDown", 100, 8, 100, 21);
@@ -87,42 +87,6 @@ public:
 };
 ZB_PUBLISHED(TfrmConvert){};
 
-// Stands for the selection panel of the controls layer, which the converter
-// knows only by its class name and published properties. The setters count
-// their calls: the words must be set anew, so the panel lays out its labels.
-class TSelectPanel : public TWinControl {
-    ZB_CLASS(TSelectPanel, TWinControl)
-
-public:
-    explicit TSelectPanel(TComponent* owner) : TWinControl(owner), view_(new TListView(this)) {}
-    TStrings* ChildHints() const { return childHints_.get(); }
-    void SetChildHints(TStrings* s) { childHints_->Assign(s); }
-    TStrings* BeginWords() const { return beginWords_.get(); }
-    void SetBeginWords(TStrings* s) { beginWords_->Assign(s), ++wordsSet; }
-    TStrings* FinalWords() const { return finalWords_.get(); }
-    void SetFinalWords(TStrings* s) { finalWords_->Assign(s), ++wordsSet; }
-    const std::string& HintWord() const { return hintWord_; }
-    void SetHintWord(const std::string& w) { hintWord_ = w, ++hintWordSet; }
-    TListColumns* Columns() const { return view_->Columns(); }
-    TListItems* Items() const { return view_->Items(); }
-    int wordsSet = 0, hintWordSet = 0;
-
-private:
-    std::unique_ptr<TStringList> childHints_ = std::make_unique<TStringList>();
-    std::unique_ptr<TStringList> beginWords_ = std::make_unique<TStringList>();
-    std::unique_ptr<TStringList> finalWords_ = std::make_unique<TStringList>();
-    std::string hintWord_;
-    TListView* view_;  // owned by the panel, out of the form's reach
-};
-ZB_PUBLISHED(TSelectPanel){
-    prop::Class("ChildHints", &TSelectPanel::ChildHints, &TSelectPanel::SetChildHints),
-    prop::Class("BeginWords", &TSelectPanel::BeginWords, &TSelectPanel::SetBeginWords),
-    prop::Class("FinalWords", &TSelectPanel::FinalWords, &TSelectPanel::SetFinalWords),
-    prop::String("HintWord", &TSelectPanel::HintWord, &TSelectPanel::SetHintWord),
-    prop::Class("Columns", &TSelectPanel::Columns),
-    prop::Class("Items", &TSelectPanel::Items),
-};
-
 TConverterProfile Profile(int uiMode, std::string sys = "936", std::string ui = "936", int dbMode = 0) {
     TConverterProfile p;
     p.SysCodePage = std::move(sys);
@@ -156,9 +120,9 @@ TEST_F(CodeConverterTest, FormsByMode) {
         bool ownerDrawMenus;
     } cases[] = {
         {1, "软件", "软件", 134, TComboBoxStyle::csOwnerDrawFixed, 0, true},
-        {2, "軟體", "軟體", 136, TComboBoxStyle::csOwnerDrawFixed, 0, true},
-        {3, "软件", "軟體", 136, TComboBoxStyle::csOwnerDrawVariable, -1, true},
-        {4, "软件", "軟體", 134, TComboBoxStyle::csOwnerDrawVariable, -1, true},
+        {2, "軟件", "軟件", 136, TComboBoxStyle::csOwnerDrawFixed, 0, true},
+        {3, "软件", "軟件", 136, TComboBoxStyle::csOwnerDrawVariable, -1, true},
+        {4, "软件", "軟件", 134, TComboBoxStyle::csOwnerDrawVariable, -1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -200,39 +164,39 @@ TEST_F(CodeConverterTest, TextsListsAndSelectionUnderGBToBig5) {
     TCodeConverter converter(form, Profile(2, "950", "950"));
     converter.ConvertForm(form, true);
     EXPECT_EQ(form->Caption(), "作業");  // title bar in the system's BIG5
-    EXPECT_EQ(form->btn->Caption(), "印表機");
-    EXPECT_EQ(form->btn->Hint(), "記憶體");
+    EXPECT_EQ(form->btn->Caption(), "打印機");
+    EXPECT_EQ(form->btn->Hint(), "內存");
     EXPECT_EQ(form->lblEmpty->Caption(), "");
-    EXPECT_EQ(form->memo->Lines()->Text(), "資料庫\r\n網路\r\n");
-    EXPECT_EQ(form->cbDropDown->Items()->Strings(0), "滑鼠");
+    EXPECT_EQ(form->memo->Lines()->Text(), "數據庫\r\n網絡\r\n");
+    EXPECT_EQ(form->cbDropDown->Items()->Strings(0), "鼠標");
     EXPECT_EQ(form->cbList->Style(), TComboBoxStyle::csOwnerDrawFixed);
     EXPECT_EQ(form->cbList->ItemIndex(), 2);  // kept through the new items and the new style
-    EXPECT_EQ(form->cbList->Text(), "印表機");
-    EXPECT_EQ(form->cbSimple->Items()->Strings(0), "軟體");
+    EXPECT_EQ(form->cbList->Text(), "打印機");
+    EXPECT_EQ(form->cbSimple->Items()->Strings(0), "軟件");
     EXPECT_EQ(form->cbEmpty->ItemIndex(), -1);  // nothing to select
 
-    EXPECT_EQ(form->view->Columns()->Items(0)->Caption(), "軟體");
-    EXPECT_EQ(form->view->Columns()->Items(1)->Caption(), "記憶體");
+    EXPECT_EQ(form->view->Columns()->Items(0)->Caption(), "軟件");
+    EXPECT_EQ(form->view->Columns()->Items(1)->Caption(), "內存");
     TListItem* item = form->view->Items()->Item(0);
-    EXPECT_EQ(item->Caption(), "滑鼠");
-    EXPECT_EQ(item->SubItems()->Strings(0), "印表機");
+    EXPECT_EQ(item->Caption(), "鼠標");
+    EXPECT_EQ(item->SubItems()->Strings(0), "打印機");
     EXPECT_EQ(item->SubItems()->Strings(1), "网络");  // no column shows it
 
-    EXPECT_EQ(form->tree->Items()->Item(0)->Text(), "軟體");
-    EXPECT_EQ(form->tree->Items()->Item(1)->Text(), "滑鼠");
-    EXPECT_EQ(form->grid->Cells(1, 1), "記憶體");
-    EXPECT_EQ(form->grid->CellHint(0, 1), "資料庫");
+    EXPECT_EQ(form->tree->Items()->Item(0)->Text(), "軟件");
+    EXPECT_EQ(form->tree->Items()->Item(1)->Text(), "鼠標");
+    EXPECT_EQ(form->grid->Cells(1, 1), "內存");
+    EXPECT_EQ(form->grid->CellHint(0, 1), "數據庫");
     EXPECT_EQ(form->grid->CellFont(1, 0)->Charset(), 136);
     EXPECT_EQ(form->grid->RowFont(1)->Charset(), 136);
     EXPECT_EQ(form->grid->ColFont(1)->Name(), "SimSun");
-    EXPECT_EQ(form->grid->ColumnEditor(0).PickItems, (std::vector<std::string>{"軟體", "網路"}));
+    EXPECT_EQ(form->grid->ColumnEditor(0).PickItems, (std::vector<std::string>{"軟件", "網絡"}));
 }
 
 TEST_F(CodeConverterTest, TreesAndGridsOnlyWhenDeep) {
     TCodeConverter converter(form, Profile(2));
     converter.ConvertForm(form, false);
-    EXPECT_EQ(form->lblGB->Caption(), "軟體");
-    EXPECT_EQ(form->view->Items()->Item(0)->Caption(), "滑鼠");
+    EXPECT_EQ(form->lblGB->Caption(), "軟件");
+    EXPECT_EQ(form->view->Items()->Item(0)->Caption(), "鼠標");
     EXPECT_EQ(form->tree->Items()->Item(0)->Text(), "软件");
     EXPECT_EQ(form->grid->Cells(1, 1), "内存");
 }
@@ -246,7 +210,7 @@ TEST_F(CodeConverterTest, RegisteredControlsConvertTheirOwnTexts) {
     });
     TCodeConverter converter(form, Profile(2));
     converter.ConvertForm(form, true);
-    EXPECT_EQ(form->memo->Hint(), "軟體");
+    EXPECT_EQ(form->memo->Hint(), "軟件");
     TCodeConverter(form, Profile(4)).ConvertForm(form, true);  // fonts only: no texts
     EXPECT_EQ(seen, 1);
 
@@ -256,45 +220,14 @@ TEST_F(CodeConverterTest, RegisteredControlsConvertTheirOwnTexts) {
     EXPECT_EQ(seen, 1);
 }
 
-TEST_F(CodeConverterTest, SelectionPanelsByTheirPublishedTexts) {
-    auto* panel = new TSelectPanel(form);
-    panel->SetName("sp01");
-    panel->ChildHints()->SetText("选择\n起始\n");
-    panel->BeginWords()->SetText("从\n起始日期\n");
-    panel->FinalWords()->SetText("到\n截止日期\n");
-    panel->SetHintWord("手册编号");
-    panel->Columns()->Add()->SetCaption("编号");
-    panel->Columns()->Add()->SetCaption("说明");
-    TListItem* row = panel->Items()->Add();
-    row->SetCaption("软件");
-    row->SubItems()->Add("打印机");
-    panel->wordsSet = panel->hintWordSet = 0;
-
-    TCodeConverter(form, Profile(4)).ConvertForm(form, true);  // fonts only
-    EXPECT_EQ(panel->HintWord(), "手册编号");
-    EXPECT_EQ(panel->wordsSet + panel->hintWordSet, 0);
-
-    TCodeConverter(form, Profile(2)).ConvertForm(form, true);
-    EXPECT_EQ(panel->ChildHints()->ToVector(), (std::vector<std::string>{"選擇", "起始"}));
-    EXPECT_EQ(panel->BeginWords()->ToVector(), (std::vector<std::string>{"從", "起始日期"}));
-    EXPECT_EQ(panel->FinalWords()->ToVector(), (std::vector<std::string>{"到", "截止日期"}));
-    EXPECT_EQ(panel->wordsSet, 2);
-    EXPECT_EQ(panel->HintWord(), "手冊編號");
-    EXPECT_EQ(panel->hintWordSet, 1);
-    EXPECT_EQ(panel->Columns()->Items(0)->Caption(), "編號");
-    EXPECT_EQ(panel->Columns()->Items(1)->Caption(), "說明");
-    EXPECT_EQ(row->Caption(), "軟體");
-    EXPECT_EQ(row->SubItems()->Strings(0), "印表機");
-}
-
 TEST(CodeConverterValues, ArraysNestedAndTwoDimensional) {
     TCodeConverter converter(nullptr, Profile(2));
     Variant nested = VarArrayOf({Variant("软件"), VarArrayOf({Variant("鼠标"), Variant::Wide("内存")}), Variant(12)});
     Variant out = converter.ToUI(nested);
-    EXPECT_EQ(out[0].ToString(), "軟體");
-    EXPECT_EQ(out[1][0].ToString(), "滑鼠");
+    EXPECT_EQ(out[0].ToString(), "軟件");
+    EXPECT_EQ(out[1][0].ToString(), "鼠標");
     EXPECT_EQ(out[1][1].Type(), VarType::WideString);
-    EXPECT_EQ(out[1][1].ToString(), "記憶體");
+    EXPECT_EQ(out[1][1].ToString(), "內存");
     EXPECT_EQ(out[2].Type(), VarType::String);  // a number comes back as its text
     EXPECT_EQ(nested[0].ToString(), "软件");    // the input is a value, untouched
 
@@ -306,10 +239,10 @@ TEST(CodeConverterValues, ArraysNestedAndTwoDimensional) {
     grid.At({1, 1}) = Variant(Null);
     grid.At({0, 2}) = VarArrayOf({Variant("网络")});
     Variant g = converter.ToUI(grid);
-    EXPECT_EQ(g.At({0, 1}).ToString(), "印表機");
+    EXPECT_EQ(g.At({0, 1}).ToString(), "打印機");
     EXPECT_TRUE(g.At({1, 1}).IsNull());
     EXPECT_TRUE(g.At({1, 2}).IsEmpty() || g.At({1, 2}) == Variant(0));
-    EXPECT_EQ(g.At({0, 2})[0].ToString(), "網路");
+    EXPECT_EQ(g.At({0, 2})[0].ToString(), "網絡");
 
     Variant cube = VarArrayCreate({0, 0, 0, 0, 0, 0});
     cube.At({0, 0, 0}) = Variant("软件");
@@ -317,22 +250,22 @@ TEST(CodeConverterValues, ArraysNestedAndTwoDimensional) {
 
     EXPECT_TRUE(converter.ToUI(Variant(Null)).IsNull());
     EXPECT_EQ(converter.ConvertVariant(3, Variant("软件")).ToString(), "软件");
-    EXPECT_EQ(converter.ConvertVariant(1, Variant("軟體")).ToString(), "软件");
+    EXPECT_EQ(converter.ConvertVariant(1, Variant("軟件")).ToString(), "软件");
 }
 
 TEST(CodeConverterValues, InverseDirectionsNeverFail) {
     TCodeConverter db(nullptr, Profile(2, "936", "950", 2));
-    EXPECT_EQ(db.UIToData(Variant("軟體")).ToString(), "软件");  // screen BIG5 -> database GB
-    EXPECT_EQ(db.DataToUI(Variant("软件")).ToString(), "軟體");
-    EXPECT_EQ(db.FromUI(Variant("滑鼠")).ToString(), "鼠标");
-    Variant withNull = VarArrayOf({Variant("軟體"), Variant(Null)});
+    EXPECT_EQ(db.UIToData(Variant("軟件")).ToString(), "软件");  // screen BIG5 -> database GB
+    EXPECT_EQ(db.DataToUI(Variant("软件")).ToString(), "軟件");
+    EXPECT_EQ(db.FromUI(Variant("鼠標")).ToString(), "鼠标");
+    Variant withNull = VarArrayOf({Variant("軟件"), Variant(Null)});
     EXPECT_EQ(db.UIToData(withNull), withNull);
     EXPECT_EQ(db.FromUI(withNull), withNull);
 
     TCodeConverter none(nullptr, Profile(2, "936", "950", 0));
-    EXPECT_EQ(none.UIToData(Variant("軟體")).ToString(), "軟體");
+    EXPECT_EQ(none.UIToData(Variant("軟件")).ToString(), "軟件");
     TCodeConverter fontsOnly(nullptr, Profile(4, "950"));
-    EXPECT_EQ(fontsOnly.FromUI(Variant("軟體")).ToString(), "軟體");
+    EXPECT_EQ(fontsOnly.FromUI(Variant("軟件")).ToString(), "軟件");
 }
 
 TEST(CodeConverterValues, MissingLibraryStopsCreation) {

@@ -79,7 +79,7 @@ TEST(LangWiring, FileReachesTheUIModelsControls) {
     TCodeConverter converter(form.get());
     EXPECT_EQ(converter.UIConvertMode, 2);
     converter.ConvertForm(form.get(), true);
-    EXPECT_EQ(form->cbo->Items()->Strings(3), "軟體");
+    EXPECT_EQ(form->cbo->Items()->Strings(3), "軟件");
     EXPECT_EQ(form->lbl->Caption(), "標題");
     EXPECT_EQ(form->cbo->ItemIndex(), 1);
 }

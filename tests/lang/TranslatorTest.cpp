@@ -19,43 +19,73 @@ bool IsLoaded(const std::string& file) {
     return h != nullptr;
 }
 
-TEST(Translator, SuiteLibraryConvertsPhrasesBothWays) {
+// Characters, not words: Taiwan's vocabulary (数据 shown as 資料, 預設 read
+// back as 缺省) would change what a user typed or stored on its way across.
+TEST(Translator, SuiteLibraryConvertsCharactersNotWords) {
     TTranslator t;
     ASSERT_NE(t.Handle(), nullptr);
     EXPECT_TRUE(t.HasGetBIG5Data() && t.HasGetGBData() && t.HasSaveOrder());
     struct Case {
         std::string simplified, traditional;
     };
-    // Phrases, not characters: the Taiwan words differ from the Mainland ones.
     const Case cases[] = {
-        {"软件", "軟體"},
-        {"鼠标", "滑鼠"},
-        {"内存", "記憶體"},
-        {"打印机", "印表機"},
+        {"资料", "資料"},
+        {"数据", "數據"},
+        {"执行", "執行"},
+        {"运行", "運行"},
+        {"讯息", "訊息"},
+        {"消息", "消息"},
+        {"存储", "存儲"},
+        {"储存", "儲存"},
+        {"默认", "默認"},
+        {"预设", "預設"},
+        {"参数", "參數"},
+        {"文件", "文件"},
+        {"档案", "檔案"},
+        {"软件", "軟件"},
+        {"打印机", "打印機"},
         {"后台处理", "後臺處理"},
-        {"数据库 Caption 123", "資料庫 Caption 123"},
+        {"头发和发票", "頭髮和發票"},
+        {"皇后", "皇后"},
+        {"数据库 Caption 123", "數據庫 Caption 123"},
         {"", ""},
     };
     for (const Case& c : cases) {
-        const std::string traditional = t.GBToBig5(c.simplified);
-        EXPECT_EQ(traditional, c.traditional) << c.simplified;
-        EXPECT_EQ(t.Big5ToGB(traditional), c.simplified) << c.simplified;
+        EXPECT_EQ(t.GBToBig5(c.simplified), c.traditional) << c.simplified;
+        EXPECT_EQ(t.Big5ToGB(c.traditional), c.simplified) << c.traditional;
     }
 }
 
-TEST(Translator, SuiteLibraryGrowsTheBufferForLongerResults) {
-    // "U盘" (4 bytes) becomes "隨身碟" (9 bytes): more than twice the input.
-    std::string text;
-    for (int i = 0; i < 100; ++i) text += "U盘";
-    std::string expected;
-    for (int i = 0; i < 100; ++i) expected += "隨身碟";
-    EXPECT_EQ(TTranslator().GBToBig5(text), expected);
+// Everyday texts of the suite's users, one a line: a Simplified text shown in
+// Traditional and converted back is the text that was stored, and the
+// Traditional text survives the way back and forth as well.
+TEST(Translator, EverydayTextsComeBackUnchanged) {
+    std::ifstream in(test::SourceDir() / "tests/lang/fixtures/ErpTexts.txt");
+    ASSERT_TRUE(in) << "the corpus of everyday texts is missing";
+    TTranslator t;
+    int texts = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.starts_with("#")) continue;
+        ++texts;
+        const std::string traditional = t.GBToBig5(line);
+        EXPECT_EQ(t.Big5ToGB(traditional), line) << "shown as " << traditional;
+        EXPECT_EQ(t.GBToBig5(t.Big5ToGB(traditional)), traditional) << line;
+    }
+    EXPECT_GE(texts, 300);
+}
+
+TEST(Translator, GrowsTheBufferForLongerResults) {
+    // The fixture triples a text marked "grow:", more than the room the
+    // translator first offers.
+    TTranslator t("ZbLangTwoOnly.dll");
+    const std::string text = "grow:" + std::string(1000, 'x');
+    EXPECT_EQ(t.GBToBig5(text), "T:" + text + text + text);
 }
 
 TEST(Translator, BytesThatAreNotUtf8PassThrough) {
     TTranslator t;
     const std::string text("\xff软件\0鼠标\xe8\xbd", 16);
-    EXPECT_EQ(t.GBToBig5(text), std::string("\xff軟體\0滑鼠\xe8\xbd", 16));
+    EXPECT_EQ(t.GBToBig5(text), std::string("\xff軟件\0鼠標\xe8\xbd", 16));
 }
 
 TEST(Translator, OptionalEntriesOfTheSuiteLibrary) {
@@ -68,7 +98,7 @@ TEST(Translator, OptionalEntriesOfTheSuiteLibrary) {
     test::TempDir dir;
     const auto file = dir.Path() / "order.txt";
     ASSERT_EQ(save(file.c_str()), 1);
-    EXPECT_EQ(test::ReadFile(file), "GBtoBIG5=s2twp.json\nBIG5toGB=tw2sp.json\n");
+    EXPECT_EQ(test::ReadFile(file), "GBtoBIG5=s2tw.json\nBIG5toGB=tw2s.json\n");
     EXPECT_EQ(save((dir.Path() / "missing" / "order.txt").c_str()), 0);
     EXPECT_EQ(save(nullptr), 0);
 }

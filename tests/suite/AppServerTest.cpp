@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "env/OrkelINI.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/TextUtils.h"
 #include "platform/data/ZbADO.h"
 #include "platform/remote/ClientDataSet.h"
 #include "platform/remote/ComObj.h"
@@ -134,9 +136,6 @@ TEST_F(AppServerTest, RegisteredJobCarriesItsOutcome) {
     ASSERT_EQ(answer.size(), 14u);
     std::vector<Variant> args = {Variant(answer), Variant("I;000004;done"), Variant::Date(EncodeDate(2026, 3, 6))};
     server.CallRef("UpdateStatus1", args);
-    // The status call also follows a failed registration: it must not harm anything.
-    std::vector<Variant> failed = {Variant("ERROR"), Variant(""), Variant::Date(Now())};
-    EXPECT_NO_THROW(server.CallRef("UpdateStatus1", failed));
     std::string listed = List();
     EXPECT_NE(listed.find("\"jobkind\":\"R\""), std::string::npos) << listed;
     EXPECT_NE(listed.find("\"workstation\":\"WS01\""), std::string::npos);
@@ -248,7 +247,7 @@ TEST_F(AppServerTest, DaemonCommandLine) {
     test::ProgramRun help = test::RunProgram({AppServerProgram(), "--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* opt :
-         {"--address", "--allow-remote", "--port", "--database", "--connect", "--idle-timeout", "list"})
+         {"--address", "--allow-remote", "--port", "--database", "--connect", "--durable", "--idle-timeout", "list"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
 
     struct Case {
@@ -273,6 +272,26 @@ TEST_F(AppServerTest, DaemonCommandLine) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
     }
+}
+
+// The server writes ahead into a log unless told to keep the synced journal;
+// the mode stays with the file.
+TEST_F(AppServerTest, ServerWritesAheadUnlessToldToBeDurable) {
+    auto journal = [](const std::string& file) {
+        TZbADOConnection conn;
+        conn.SetConnectionString(SqliteConnectionString(file));
+        conn.Open();
+        TZbADOQuery q(&conn);
+        q.SetSQLText("PRAGMA journal_mode");
+        q.Open();
+        return LowerCase(q.Fields(0).AsString());
+    };
+    const std::string durable = (dir_.Path() / "durable.db").string();
+    for (const auto& args : {std::vector<std::string>{AppServerProgram(), "list", "--database", db_},
+                             std::vector<std::string>{AppServerProgram(), "list", "--durable", "--database", durable}})
+        EXPECT_EQ(test::RunProgram(args).status, 0);
+    EXPECT_EQ(journal(db_), "wal");
+    EXPECT_EQ(journal(durable), "delete");
 }
 
 // The suite home command: a folder the readers, the ODBC layer and the
@@ -319,13 +338,13 @@ TEST(SuiteHomeTest, MakesAHomeTheSuiteRunsIn) {
         q.Open();
         return q.Fields(0).AsInteger();
     };
-    for (const char* table : {"TMCMD", "TMCMC", "ADMTC", "ADMTD", "ZEBINTMA", "ADMMB", "ZEBMA", "CUSTA", "ZEBMS",
-                              "ZEBSYS", "ZEBPH", "GENES", "ZBJOBS", "ZBRIGHTS"})
+    for (const char* table : {"TMCMD", "TMCMC", "ADMTC", "ADMTD", "ZEBINTMA", "ADMMB", "ZEBMA", "CUSTA", "CUSTB",
+                              "CUSTC", "ZEBMS", "ZEBSYS", "ZEBPH", "GENES", "ZBJOBS", "ZBRIGHTS"})
         EXPECT_NO_THROW(count(std::string("SELECT COUNT(*) FROM ") + table)) << table;
     // A text for every message code the plug-in reports or shows.
     for (const char* code : {"E;000005", "E;000006", "E;000013", "E;000015", "E;000016", "E;000030", "E;000036",
                              "E;000037", "E;000038", "E;100082", "E;100219", "I;000003", "I;000004", "I;000009",
-                             "I;000010", "I;000011", "R;200235", "W;000002", "W;000003", "W;000014"}) {
+                             "I;000010", "I;000011", "I;100220", "R;200235", "W;000002", "W;000003", "W;000014"}) {
         TZbADOQuery q(&conn);
         q.SetSQLText("SELECT MS003 FROM ZEBMS WHERE MS001 = :K AND MS002 = :N");
         q.ParamByName("K").SetAsString(std::string(code, 1));
@@ -335,6 +354,12 @@ TEST(SuiteHomeTest, MakesAHomeTheSuiteRunsIn) {
         EXPECT_FALSE(q.FieldByName("MS003").AsString().empty()) << code;
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADMMB WHERE MB001 = 'VTAJ52'"), 1);
+    // Customs transactions of both demo handbooks, of every kind, over half a year, and of another company.
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT TB003 || TB005 || SUBSTR(TB004, 1, 6)) FROM CUSTB WHERE TB002 = 'DEMO'"
+                    " AND TB003 IN ('B12345678901', 'C98765432109') AND TB005 BETWEEN '1' AND '6'"
+                    " AND TB004 BETWEEN '20260701' AND '20261231'"),
+              2 * 6 * 6);
+    EXPECT_GT(count("SELECT COUNT(*) FROM CUSTB WHERE TB002 <> 'DEMO'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TMCMD JOIN TMCMC ON MC001 = MD001 AND MC002 = MD002 WHERE MC005 = 'VTAJ52' "
                     "AND MD004 = '6'"),
               1);
@@ -347,48 +372,121 @@ TEST(SuiteHomeTest, MakesAHomeTheSuiteRunsIn) {
             .ToString(),
         "Y,Y,Y,NNNNNNNN,,");
     EXPECT_EQ(server.Call("Request", {SampleParams("admin")}).ToString().size(), 14u);
-
-    // A registered job run on the server from the job library in its package folder.
-    std::filesystem::copy_file(test::BuildBinDir() / "VTAJ52S.so", home + "/server/S_PKG/VTAJ52S.so");
-    std::string answer = server.Call("Request1", {SampleParams("admin"), Variant("WS")}).ToString();
-    Variant values = VarArrayCreate({1, 10});
-    values[1] = RangeValue("20260101", "20260131");
-    values[2] = RangeValue("", "");
-    for (int i = 3; i <= 8; ++i) values[i] = Variant("Y");
-    values[9] = Variant("N");
-    values[10] = Variant("");
-    auto exec = [&](const char* code, const Variant& vals) {
-        std::vector<Variant> args = {Variant(answer),
-                                     Variant(code),
-                                     Variant(""),
-                                     Variant("DEMO"),
-                                     Variant("admin"),
-                                     Variant("VTAJ52S.Class1"),
-                                     Variant("B"),
-                                     Variant("DEMODB"),
-                                     vals,
-                                     Variant(1),
-                                     Variant(answer.substr(0, 8) + "0001"),
-                                     Variant(3)};
-        server.CallRef("ExecSvrDLL", args);
-    };
-    EXPECT_NO_THROW(exec("VTAJ52", values));
-    EXPECT_THROW(exec("VTAJ52", Variant("bad")), Exception);
-    EXPECT_THROW(exec("../VTAJ52", values), Exception);
-    EXPECT_THROW(exec("NOSUCH", values), Exception);
-    TZbADOConnection runs;
-    runs.SetConnectionString(SqliteConnectionString(home + "/server/suite.db"));
-    runs.Open();
-    TZbADOQuery q(&runs);
-    q.SetSQLText("SELECT RESULT, MESSAGE FROM ZBJOBRUNS WHERE JOBID = :J ORDER BY rowid");
-    q.ParamByName("J").SetAsString(answer);
-    q.Open();
-    ASSERT_EQ(q.RecordCount(), 2);
-    EXPECT_EQ(q.FieldByName("RESULT").AsString(), "OK");
-    EXPECT_EQ(q.FieldByName("MESSAGE").AsString(), "handbooks 2, dates 20260101-20260131, kinds YYYYYY");
-    q.Next();
-    EXPECT_EQ(q.FieldByName("RESULT").AsString(), "FAILED");
 }
+
+// The customs job's option values for every transaction of the company from
+// the given data date on.
+Variant CustomsValues(const std::string& from) {
+    Variant values = VarArrayCreate({1, 10});
+    values[1] = RangeValue(from, "");
+    values[2] = RangeValue("", "");
+    for (int i = 3; i <= 8; ++i) values[i] = Variant(YesNo(true));
+    values[9] = Variant(YesNo(false));
+    values[10] = Variant("");
+    return values;
+}
+
+// ExecSvrDLL's twelve arguments for the customs job of company DEMO.
+std::vector<Variant> ExecArgs(const std::string& answer, const std::string& code, const Variant& values) {
+    return {Variant(answer),
+            Variant(code),
+            Variant(""),
+            Variant("DEMO"),
+            Variant("admin"),
+            Variant("VTAJ52S.Class1"),
+            Variant("B"),
+            Variant("DEMODB"),
+            values,
+            Variant(1),
+            Variant(answer.substr(0, 8) + "0001"),
+            Variant(3)};
+}
+
+// Direct processing against the server of a suite home, made here by its
+// ProgID or served by the daemon: a job registered with Request1 runs from
+// the job library in the server's package folder, and its identifier is the
+// one every later call must name.
+class DirectRunTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!home_.Ready()) GTEST_SKIP() << home_.Error();
+        std::filesystem::copy_file(test::BuildBinDir() / "VTAJ52S.so", home_.ServerFolder() / "S_PKG" / "VTAJ52S.so");
+        if (!GetParam()) {
+            server_ = CreateOleObject(kProgID);
+            return;
+        }
+        daemon_ = std::make_unique<test::AppServerDaemon>(home_.Database());
+        ASSERT_GT(daemon_->Port(), 0);
+        socket_.SetAddress("127.0.0.1");
+        socket_.SetPort(daemon_->Port());
+        socket_.SetServerName(kProgID);
+        server_ = socket_.AppServer();
+    }
+
+    // The first column of the first row; ":J" is the job's identifier.
+    std::string Value(const std::string& sql, const std::string& job = "") {
+        TZbADOConnection conn;
+        conn.SetConnectionString(home_.ConnectionString());
+        conn.Open();
+        TZbADOQuery q(&conn);
+        q.SetSQLText(sql);
+        if (q.FindParam("J")) q.ParamByName("J").SetAsString(job);
+        q.Open();
+        return q.IsEmpty() ? std::string() : q.Fields(0).AsString();
+    }
+
+    test::TempSuiteHome home_;
+    std::unique_ptr<test::AppServerDaemon> daemon_;
+    TSocketConnection socket_;
+    Variant server_;
+};
+
+TEST_P(DirectRunTest, RegisteredJobCapturesOnTheServer) {
+    std::string answer = server_.Call("Request1", {SampleParams("admin"), Variant("WS")}).ToString();
+    ASSERT_EQ(answer.size(), 14u) << server_.Call("ErrorDescript").ToString();
+    std::vector<Variant> args = ExecArgs(answer, "VTAJ52", CustomsValues("20261001"));
+    ASSERT_NO_THROW(server_.CallRef("ExecSvrDLL", args));
+    const std::string rows = Value("SELECT COUNT(*) FROM CUSTB WHERE TB002 = 'DEMO' AND TB004 >= '20261001'");
+    EXPECT_NE(rows, "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CUSTC WHERE TC001 = :J", answer), rows);
+    EXPECT_EQ(Value("SELECT STATUS || '|' || MESSAGES FROM ZBJOBS WHERE JOBID = :J", answer),
+              "EXECUTED|已撷取 " + rows + " 笔海关资料");
+
+    // A run that fails is told to the caller and kept with the job.
+    for (const auto& bad : {ExecArgs(answer, "VTAJ52", Variant("bad")), ExecArgs(answer, "../VTAJ52", Variant()),
+                            ExecArgs(answer, "NOSUCH", Variant())}) {
+        std::vector<Variant> a = bad;
+        EXPECT_THROW(server_.CallRef("ExecSvrDLL", a), Exception);
+        EXPECT_NE(server_.Call("ErrorDescript").ToString(), "");
+        EXPECT_EQ(Value("SELECT STATUS FROM ZBJOBS WHERE JOBID = :J", answer), "FAILED");
+    }
+    std::vector<Variant> status = {Variant(answer), Variant("I;000004;"), Variant::Date(Now())};
+    EXPECT_NO_THROW(server_.CallRef("UpdateStatus1", status));
+    EXPECT_EQ(Value("SELECT STATUS FROM ZBJOBS WHERE JOBID = :J", answer), "FINISHED");
+}
+
+// The batch form sends the status of a registration that failed with the
+// answer "ERROR"; neither that nor a mistyped identifier may pass for success.
+TEST_P(DirectRunTest, RunAndStatusOfAnUnknownJobFail) {
+    std::string answer = server_.Call("Request1", {SampleParams("admin"), Variant("WS")}).ToString();
+    ASSERT_EQ(answer.size(), 14u);
+    const std::string unknown = answer.substr(0, 8) + "999999";
+    for (const std::string& job : {std::string("ERROR"), unknown, std::string()}) {
+        SCOPED_TRACE(job);
+        std::vector<Variant> run = ExecArgs(job, "VTAJ52", CustomsValues(""));
+        EXPECT_THROW(server_.CallRef("ExecSvrDLL", run), Exception);
+        EXPECT_NE(server_.Call("ErrorDescript").ToString().find("does not exist"), std::string::npos);
+        std::vector<Variant> status = {Variant(job), Variant(""), Variant::Date(Now())};
+        EXPECT_THROW(server_.CallRef("UpdateStatus1", status), Exception);
+        EXPECT_NE(server_.Call("ErrorDescript").ToString().find("\"" + job + "\" does not exist"), std::string::npos)
+            << server_.Call("ErrorDescript").ToString();
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM CUSTC WHERE TC001 = :J", job), "0");
+    }
+    EXPECT_EQ(Value("SELECT STATUS FROM ZBJOBS WHERE JOBID = :J", answer), "REGISTERED");
+}
+
+INSTANTIATE_TEST_SUITE_P(InProcessAndDaemon, DirectRunTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Daemon" : "InProcess"; });
 
 // The shell line of a home whose folder name holds a quote still names it.
 TEST(SuiteHomeTest, EnvScriptNamesTheRegistryOfAnyFolder) {

@@ -259,7 +259,8 @@ TEST_F(HostTest, PrintFormShowsTheFormAsShownBeforeTheFirstClick) {
     const std::vector<std::string> inOrder = {
         // The title comes from the program master as stored.
         "job: 测试作业[演示公司]\nform:\n  frmTSTJ02 TfrmTSTJ02 \"测试作业[演示公司]\"\n",
-        "\n    Panel1 TPanel\n      btnOk TBitBtn \"確定\" hint \"確定\"\n      btnCancel TBitBtn \"取消\" hint \"取消\"\n",
+        "\n    Panel1 TPanel\n      btnOk TBitBtn \"確定\" hint \"確定\"\n      btnCancel TBitBtn \"取消\" hint "
+        "\"取消\"\n",
         "\n      tsOption1 TTabSheet \"基本選項\" open\n        sp01 TSelectPanel \"資料日期\"\n",
         "\n            (no name) TLabel \"起\"\n            (no name) TYenMaskEdit \"    /  /  \" hint ",
         "\n        edCode TEdit \"B1\"\n        chkAll TCheckBox \"全部\" checked\n"

@@ -2,6 +2,7 @@
 // views, tool bars, grids, spin edits, image lists and menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/TextUtils.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/ImgList.h"
+#include "platform/ui/ListItemStore.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
@@ -149,6 +151,153 @@ TEST(ListViewTest, SortingWithAndWithoutComparisonAndSelection) {
     EXPECT_EQ(lv->Items()->Count(), 3);
     EXPECT_THROW(lv->Items()->Item(3), EComponentError);
     EXPECT_TRUE(IsPublishedProp(lv, "Columns"));
+}
+
+// A sorted list keeps its order as captions change in place: the changed
+// item moves where a stable sort of the whole list puts it, also when items
+// were added without a caption first or under BeginUpdate.
+TEST(ListViewTest, SortedListsStaySortedAsCaptionsChange) {
+    auto form = NewForm();
+    auto* lv = Make<TListView>(form.get(), form.get(), "lst", 0, 0, 200, 100);
+    lv->SetSortType(TSortType::stText);
+    auto captions = [&] {
+        std::vector<std::string> out;
+        for (TListItem* i : lv->Items()->List()) out.push_back(i->Caption() + (i->Data ? "'" : ""));
+        return out;
+    };
+    for (const char* c : {"d", "b", "a", "c"}) lv->Items()->Add()->SetCaption(c);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    lv->Items()->Item(0)->SetCaption("e");
+    EXPECT_EQ(captions(), (std::vector<std::string>{"b", "c", "d", "e"}));
+    // Equal captions keep their order: inserted in front, the newcomer stays
+    // in front of its twin; added at the end, it would go after it.
+    TListItem* early = lv->Items()->Insert(0);
+    early->Data = early;
+    early->SetCaption("C");
+    EXPECT_EQ(captions(), (std::vector<std::string>{"b", "C'", "c", "d", "e"}));
+    early->SetCaption("c");
+    EXPECT_EQ(captions(), (std::vector<std::string>{"b", "c'", "c", "d", "e"}));
+    lv->Items()->Add()->SetCaption("C");
+    EXPECT_EQ(captions(), (std::vector<std::string>{"b", "c'", "c", "C", "d", "e"}));
+    lv->Items()->Item(3)->Delete();
+    // Two items waiting for their captions: the list is sorted as a whole.
+    lv->Items()->Add();
+    lv->Items()->Add()->SetCaption("a");
+    EXPECT_EQ(captions(), (std::vector<std::string>{"", "a", "b", "c'", "c", "d", "e"}));
+    lv->Items()->BeginUpdate();
+    lv->Items()->Item(1)->SetCaption("z");
+    lv->Items()->Item(2)->SetCaption("y");
+    EXPECT_EQ(captions(), (std::vector<std::string>{"", "z", "y", "c'", "c", "d", "e"}));
+    lv->Items()->EndUpdate();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"", "c'", "c", "d", "e", "y", "z"}));
+    // An item made beforehand takes its sorted place.
+    auto* ready = new TListItem(nullptr);
+    ready->SetCaption("cc");
+    lv->Items()->AddItem(ready, 0);
+    EXPECT_EQ(lv->Items()->IndexOf(ready), 3);
+    lv->SetSortType(TSortType::stNone);
+    lv->Items()->AddItem(new TListItem(nullptr), 0);
+    lv->Items()->Item(1)->SetCaption("zzz");
+    EXPECT_EQ(lv->Items()->Item(1)->Caption(), "zzz") << "an unsorted list leaves items where they are";
+}
+
+// OnChanging may refuse a change of caption, state or image; OnChange tells
+// of every change made, sub-items included, and nothing of items outside.
+TEST(ListViewTest, ItemChangesAreAskedForAndTold) {
+    auto form = NewForm();
+    auto* lv = Make<TListView>(form.get(), form.get(), "lst", 0, 0, 200, 100);
+    TListItem* item = lv->Items()->Add();
+    std::vector<std::string> told;
+    bool allow = true;
+    lv->OnChanging = [&](TObject* sender, TListItem* i, TItemChange change, bool& allowed) {
+        EXPECT_EQ(sender, lv);
+        told.push_back("?" + ItemChangeNames[static_cast<size_t>(change)] + " " + i->Caption());
+        allowed = allow;
+    };
+    lv->OnChange = [&](TObject*, TListItem* i, TItemChange change) {
+        told.push_back("!" + ItemChangeNames[static_cast<size_t>(change)] + " " + i->Caption());
+    };
+    item->SetCaption("a");
+    item->SetSelected(true);
+    item->SetImageIndex(2);
+    item->SubItems()->Add("x");
+    EXPECT_EQ(told, (std::vector<std::string>{"?ctText ", "!ctText a", "?ctState a", "!ctState a", "?ctImage a",
+                                              "!ctImage a", "!ctText a"}));
+    told.clear();
+    allow = false;
+    item->SetCaption("b");
+    item->SetSelected(false);
+    item->SetChecked(true);
+    EXPECT_EQ(item->Caption(), "a");
+    EXPECT_TRUE(item->Selected());
+    EXPECT_FALSE(item->Checked());
+    EXPECT_EQ(told, (std::vector<std::string>{"?ctText a", "?ctState a", "?ctState a"}));
+    told.clear();
+    auto* loose = new TListItem(nullptr);
+    loose->SetCaption("c");
+    loose->SubItems()->Add("y");
+    EXPECT_TRUE(told.empty());
+    delete loose;
+}
+
+// Headers can be clicked only where they are shown: in a report view that
+// shows them.
+TEST(ListViewTest, ColumnClicksNeedVisibleHeaders) {
+    auto form = NewForm();
+    auto* lv = Make<TListView>(form.get(), form.get(), "lst", 0, 0, 200, 100);
+    lv->Columns()->Add()->SetCaption("A");
+    int clicks = 0;
+    lv->OnColumnClick = [&](TObject*, TListColumn*) { ++clicks; };
+    EXPECT_TRUE(lv->ShowColumnHeaders());
+    lv->ColumnClick(0);
+    EXPECT_EQ(clicks, 0) << "an icon view has no headers";
+    lv->SetViewStyle(TViewStyle::vsReport);
+    lv->ColumnClick(0);
+    EXPECT_EQ(clicks, 1);
+    SetPropValue(*lv, "ShowColumnHeaders", Variant(false));  // published, as forms set it
+    lv->ColumnClick(0);
+    EXPECT_EQ(clicks, 1);
+}
+
+// The store against a plain vector, through a long run of random insertions,
+// removals and look-ups across many chunks.
+TEST(ListItemStoreTest, BehavesAsAVector) {
+    TListItemStore store;
+    std::vector<TListItem*> model;
+    std::vector<std::unique_ptr<TListItem>> owned;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const bool grow = model.size() < 50 || next(10) < 6;
+        if (grow) {
+            owned.push_back(std::make_unique<TListItem>(nullptr));
+            const int at = static_cast<int>(next(static_cast<unsigned>(model.size()) + 1));
+            store.Insert(at, owned.back().get());
+            model.insert(model.begin() + at, owned.back().get());
+        } else {
+            const int at = static_cast<int>(next(static_cast<unsigned>(model.size())));
+            EXPECT_EQ(store.Remove(at), model[static_cast<size_t>(at)]);
+            model.erase(model.begin() + at);
+        }
+        if (step % 97 == 0) {
+            ASSERT_EQ(store.Count(), static_cast<int>(model.size()));
+            ASSERT_EQ(store.Items(), model);
+            const int probe = static_cast<int>(next(static_cast<unsigned>(model.size())));
+            EXPECT_EQ(store.At(probe), model[static_cast<size_t>(probe)]);
+            EXPECT_EQ(store.IndexOf(model[static_cast<size_t>(probe)]), probe);
+            // Items before `probe` are "before", the rest "after".
+            EXPECT_EQ(store.PartitionPoint([&](const TListItem* x) { return store.IndexOf(x) >= probe; }), probe);
+        }
+    }
+    store.Assign(model);
+    EXPECT_EQ(store.Items(), model);
+    for (size_t i = 0; i < model.size(); i += 37) EXPECT_EQ(store.IndexOf(model[i]), static_cast<int>(i));
+    store.Clear();
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_EQ(store.IndexOf(model.front()), -1);
 }
 
 TEST(ListViewTest, EditingGoesThroughOnEditingAndOnEdited) {

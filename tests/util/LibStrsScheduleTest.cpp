@@ -47,6 +47,13 @@ TEST(LibStrsSchedule, FirstRunDate) {
         {"20240115", Variant("not a record"), ""},
         {"bad", MonthDay(1, 10), ""},
         {"bad", MonthWeekday(1, 0, 1), ""},
+        // Counts at the ends of the integers, or beyond them: no run date.
+        {"20240103", Weeks(-2147483647 - 1, 1), ""},
+        {"20240103", Weeks(1, 2147483647), ""},
+        {"20240103", Weeks(Variant(std::int64_t{1} << 40), 1), ""},
+        {"20240115", MonthDay(-2147483647 - 1, 10), ""},
+        {"20240115", MonthWeekday(-2147483647 - 1, 0, 1), ""},
+        {"20240115", MonthWeekday(1, 0, 2147483647), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start + " " + c.period.ToJson());
@@ -75,6 +82,11 @@ TEST(LibStrsSchedule, RelativeAndWeekBoundaryDates) {
         {"202401", "-1", "1", "2", "0", "202312"},
         {"bad date", "1", "1", "2", "0", ""},
         {"bad date", "1", "0", "1", "0", ""},
+        // Weeks and days beyond any count of days: no date.
+        {"20240103", "2147483647", "0", "0", "0", ""},
+        {"20240103", "-2147483648", "0", "0", "-2147483648", ""},
+        {"20240103", "2147483647", "1", "0", "2147483647", ""},
+        {"20240103", "2147483647", "0", "1", "0", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base + " " + c.count + " " + c.unit + " " + c.mode + " " + c.days);
@@ -90,7 +102,7 @@ TEST(LibStrsSchedule, RelativeAndWeekBoundaryDates) {
 std::string Def(std::initializer_list<std::string> fields) {
     std::string out;
     for (const std::string& f : fields) {
-        if (!out.empty()) out += kSep3;
+        if (!out.empty()) out += kFieldSep;
         out += f;
     }
     return out;

@@ -263,6 +263,10 @@ TEST(LibStrs, ShiftYmd) {
         {Variant("99991231"), "D", 1, ""},
         {Variant("00010115"), "M", -1, ""},  // before the calendar: no endless search for a day
         {Variant("20240115"), "M", 2000000000, ""},
+        // Year counts past any calendar leave the date, without wrapping round.
+        {Variant("20240115"), "Y", 2147483647, "20240115"},
+        {Variant("20240115"), "Y", -2147483647 - 1, "20240115"},
+        {Variant("20240115"), "D", 2147483647, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.ToJson() + " " + c.unit + " " + std::to_string(c.n));

@@ -268,7 +268,7 @@ void TfrmBaseOpt::F2KeyPressed(Word key, TControl* control) {
     if (!edit) return;
     std::string date;
     InputDate(edit->Text(), date);
-    edit->SetText(date);
+    if (date != edit->Text()) PutDate(edit, date);
 }
 
 }  // namespace zb

@@ -370,7 +370,7 @@ void TfrmBaseOpt::InitPeriodPage() {
             gbDynamicFields->SetEnabled(any);
         }
         CheckDateField(meStartDate, true);
-        meStartDate->SetText(DateToOrderText(DateFormat(), DateSep(), Today()));
+        PutDate(meStartDate, FormatDateTime("yyyymmdd", Today()));
         CycleModeSpec = "meDay,meStartDate";
         if (!PeriodPageFresh) {
             if (cbocondition->Items()->Count() > 0) cbocondition->OnChange(cbocondition);
@@ -433,12 +433,12 @@ void TfrmBaseOpt::pgOptionChange(TObject* sender) {
     CheckDateField(edDate, true);
     if (ReadPeriodKind(PeriodRecord) == TPeriodKind::Hours) {
         const double now = Now();
-        edDate->SetText(DateToOrderText(DateFormat(), DateSep(), now));
+        PutDate(edDate, FormatDateTime("yyyymmdd", now));
         edHour->SetText(FormatDateTime("hh", now));
         edMin->SetText(FormatDateTime("nn", now));
         return;
     }
-    edDate->SetText(DateToOrderText(DateFormat(), DateSep(), YmdToDate(FirstRun)));
+    PutDate(edDate, FirstRun);
     edHour->SetText(sePeriodHour->Text());
     edMin->SetText(sePeriodMin->Text());
 }

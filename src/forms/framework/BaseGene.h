@@ -40,6 +40,7 @@ namespace zb {
 
 class TBitBtn;
 class TCustomDrawGrid;
+class TCustomEdit;
 class TDBLabel;
 class TExtPageControl;
 class TF2Button;
@@ -121,15 +122,20 @@ public:
     int ProductID = 3;
     bool WantLog = false;
     std::string BaseLimited;  // wide text kept as UTF-8
+    // Two of the user's option flags (characters 7 and 8 of the rights
+    // record's flag text), handed to every F2 query for the lookup window.
     bool F2Flag1 = false;
     bool F2Flag2 = false;
-    // The user rights record as the server's GetPower answered it.
+    // The user rights record as the server's GetPower answered it; element 1
+    // holds six comma-separated items. The framework itself reads only the
+    // flags; the rest is kept, as the server gave it, for the job forms.
     struct TUserRights {
-        std::string Item1;   // the six comma-separated items of element 1
-        bool Item2 = false;  // "Y"
-        bool Item3 = false;  // "Y"
-        std::string Item4;   // flag text: characters 7 and 8 are the F2 flags
-        std::string Item5, Item6;
+        std::string ProgramRight;   // item 1: the user's right to the program
+        bool FirstOption = false;   // item 2 is "Y"
+        bool SecondOption = false;  // item 3 is "Y"
+        std::string OptionFlags;    // item 4: one "Y"/"N" per option; 7 and 8 are the F2 flags
+        std::string FirstNote;      // item 5
+        std::string SecondNote;     // item 6
         std::string Element2, Element3;
     } UserRights;
     int VersionType = 0;  // the host's version type
@@ -237,6 +243,19 @@ public:
     bool IsDateField(const std::string& name) const;
     // The text shows no date or a real one (what a date field may hold).
     bool IsDateText(const std::string& text);
+    // A date ("yyyymmdd" or in the user's format) as a date field shows it:
+    // in the user's format, the year filling the mask's year part (an era
+    // year of 88 shows as 088). Any other text comes back as it is.
+    std::string DateFieldText(const std::string& text);
+    // Puts a date into a field and reads it back; a field that does not hold
+    // that date afterwards is reported ("E;000005"), focused and fails the
+    // validation.
+    bool PutDate(TCustomEdit* field, const std::string& text);
+    // The field shows the same real date (or the same absence of one) as `text`.
+    bool HoldsDate(const TCustomEdit* field, const std::string& text);
+    // Every date field in use holds no date or a real one; the first that
+    // does not is reported ("E;000005") and focused.
+    bool CheckDateFields();
     void RecordColors(TWinControl* container);
     void RestoreColors(TWinControl* container);
     // The fallback caption of a goods-category key ("SYS007".."SYS010"),

@@ -28,13 +28,15 @@ namespace zb {
 
 namespace {
 
-// The year part of a date mask: four digits, or the two or three of an era year.
+// The year part of a date mask: four digits, or three for an era year. The
+// two-digit era year of format 4 has had three digits since 2011, so its
+// field makes room for them; years of two digits stand right-aligned.
 std::string YearMask(int format) {
     switch (format) {
     case 1:
     case 2:
     case 3: return "9999";
-    case 4: return "99";
+    case 4:
     case 5: return "999";
     default: return {};
     }
@@ -293,21 +295,63 @@ std::string TfrmBaseGene::NormalizeDate(const std::string& text) {
     const int f2 = FieldNumber(CutFirstField(rest, sep));
     const int f3 = FieldNumber(rest);
     if (f1 < 0 || f2 < 0 || f3 < 0) return typed;
-    // The era year is counted on in a wider type: a typed year near the
-    // largest number must give a text the date check rejects, not wrap round.
-    long long year = 0;
-    int month = 0, day = 0;
-    switch (DateFormat()) {
-    case 1: year = f1, month = f2, day = f3; break;
-    case 2: year = f3, month = f1, day = f2; break;
-    case 3: year = f3, month = f2, day = f1; break;
-    case 4:
-    case 5: year = f1 + 1911LL, month = f2, day = f3; break;
-    default: return {};
-    }
+    // An era year near the largest number gives a text the date check
+    // rejects, not one that wrapped round.
+    TYmdParts ymd;
+    if (!OrderFieldsToYmd(DateFormat(), {f1, f2, f3}, ymd)) return {};
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%lld%.2d%.2d", year, month, day);
+    std::snprintf(buf, sizeof buf, "%lld%.2d%.2d", static_cast<long long>(ymd.Year), ymd.Month, ymd.Day);
     return buf;
+}
+
+// The year fills the mask's year part, with leading zeros: placed on the
+// mask position by position, an era year of two digits in a field with room
+// for three would otherwise lose its month and day ("88/12/31" would become
+// "88 /2 / 1"). Zeros rather than blanks, as a selection panel trims blanks
+// off its values.
+std::string TfrmBaseGene::DateFieldText(const std::string& text) {
+    if (!IsDateText(text)) return text;
+    const std::string ymd = NormalizeDate(text);
+    if (ymd.empty()) return {};
+    const int format = DateFormat();
+    std::string shown = DateToOrderText(format, DateSep(), YmdToDate(ymd));
+    const size_t width = YearMask(format).size(), cut = shown.find(DateSep());
+    if (!DayFirst(format) && cut != std::string::npos && cut < width) shown.insert(0, width - cut, '0');
+    return shown;
+}
+
+// Whatever puts a date into a field, the field is read back: a date the
+// field cannot hold as it is (a year wider than its mask) must not go on as
+// another date.
+bool TfrmBaseGene::PutDate(TCustomEdit* field, const std::string& text) {
+    if (!field) return false;
+    field->SetText(DateFieldText(text));
+    if (HoldsDate(field, text)) return true;
+    ValidationFailed = true;
+    ReportMessage("E;000005");
+    if (field->CanFocus()) field->SetFocus();
+    return false;
+}
+
+bool TfrmBaseGene::HoldsDate(const TCustomEdit* field, const std::string& text) {
+    const std::string shown = field->Text();
+    return IsDateText(shown) && IsDateText(text) && NormalizeDate(shown) == NormalizeDate(text);
+}
+
+// Every date field that takes part holds no date or a real one; the first
+// that does not is reported and gets the focus. A selection panel showing its
+// list submits no dates.
+bool TfrmBaseGene::CheckDateFields() {
+    for (const std::string& name : SplitNames(DateFields)) {
+        auto* control = dyn_cast<TControl>(FindComponent(name));
+        if (!control || !(isa<TSelectPanel>(control) || isa<TCustomMaskEdit>(control) || isa<TEdit>(control))) continue;
+        if (auto* panel = dyn_cast<TSelectPanel>(control); panel && !panel->IsRangeActive()) continue;
+        std::string spec;
+        if (DateCheck(control, false, spec)) continue;
+        ReportMessage(spec);
+        return false;
+    }
+    return true;
 }
 
 // The date picker of the host's F2 window, proposing the field's date or today.

@@ -259,16 +259,16 @@ void TfrmBaseGene::GetCounter(const std::string& name, const Variant& params, Va
 void TfrmBaseGene::LoadUserRights(const Variant& rights) {
     const std::string items = ItemText(rights, 1);
     auto item = [&](int n) { return GetDelimitedField(items, ",", n); };
-    UserRights.Item1 = item(1);
-    UserRights.Item2 = item(2) == "Y";
-    UserRights.Item3 = item(3) == "Y";
-    UserRights.Item4 = item(4);
-    UserRights.Item5 = item(5);
-    UserRights.Item6 = item(6);
+    UserRights.ProgramRight = item(1);
+    UserRights.FirstOption = item(2) == "Y";
+    UserRights.SecondOption = item(3) == "Y";
+    UserRights.OptionFlags = item(4);
+    UserRights.FirstNote = item(5);
+    UserRights.SecondNote = item(6);
     UserRights.Element2 = ItemText(rights, 2);
     UserRights.Element3 = ItemText(rights, 3);
-    F2Flag1 = FlagSet(UserRights.Item4, 7);
-    F2Flag2 = FlagSet(UserRights.Item4, 8);
+    F2Flag1 = FlagSet(UserRights.OptionFlags, 7);
+    F2Flag2 = FlagSet(UserRights.OptionFlags, 8);
     BaseLimited = JoinCountedArray(ItemText(rights, 4), rights[5]);
     AfterLoadRights();
 }

@@ -142,7 +142,7 @@ void TfrmBaseGene::F2KeyPressed(Word, TControl* control) {
     if (control != edPrintDate) return;
     std::string date;
     InputDate(edPrintDate->Text(), date);
-    edPrintDate->SetText(date);
+    if (date != edPrintDate->Text()) PutDate(edPrintDate, date);
 }
 
 // ---- pages ------------------------------------------------------------------

@@ -22,9 +22,9 @@ namespace zb {
 namespace {
 
 // Separators of the plan codec's value lines, which the apply hooks share.
-const std::string kFieldSep(1, '\x03');
-const std::string kSubItemSep(1, '\x01');
-const std::string kEntrySep(1, '\x04');
+const std::string kFieldText(1, kFieldSep);
+const std::string kSubItemText(1, kSubItemSep);
+const std::string kEntryEndText(1, kEntryEnd);
 
 // ---- arrays -----------------------------------------------------------------
 
@@ -105,18 +105,15 @@ struct TRequestValue {
     std::vector<std::vector<std::string>> Rows;
     // What the apply hooks see: the line the plan codec writes for the value.
     std::string ValueText;
+    // The date fields among the edits the value goes into, with the date
+    // each must hold once it is there.
+    std::vector<std::pair<TCustomEdit*, std::string>> Dates;
 };
 
-bool AllDigits(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A date field shows a "yyyymmdd" date in the user's date format; any other
-// text goes in as it came.
+// A date field shows a date ("yyyymmdd" or typed in the user's format) in
+// the user's format, fitted to its mask; any other text goes in as it came.
 std::string ShownText(TfrmBaseGene& form, const TComponent& component, const std::string& text) {
-    if (!AllDigits(text) || !form.IsDateField(component.Name())) return text;
-    const double date = YmdToDate(text);
-    return date == 0 ? text : DateToOrderText(form.DateFormat(), form.DateSep(), date);
+    return form.IsDateField(component.Name()) ? form.DateFieldText(text) : text;
 }
 
 // A date field takes nothing but a real date: none, "yyyymmdd", or a date in
@@ -212,27 +209,30 @@ std::optional<TRequestValue> LinesValue(TComponent& component, const PropInfo& p
 std::optional<TRequestValue> TextValue(TfrmBaseGene& form, TComponent& component, const PropInfo& prop,
                                        const Variant& value) {
     if (!value.IsText() || !FitsField(form, component, value.Text())) return std::nullopt;
-    return PropertyValue(component, prop, Variant(ShownText(form, component, value.Text())), value.Text());
+    TRequestValue r = PropertyValue(component, prop, Variant(ShownText(form, component, value.Text())), value.Text());
+    if (auto* edit = dyn_cast<TCustomEdit>(&component); edit && form.IsDateField(component.Name()))
+        r.Dates.emplace_back(edit, value.Text());
+    return r;
 }
 
 // The plan codec's list text: caption, sub-items after #1, each entry closed by #4.
 std::string ListText(const std::vector<std::vector<std::string>>& rows) {
     std::string text;
     for (const auto& row : rows) {
-        for (size_t i = 0; i < row.size(); ++i) text += (i ? kSubItemSep : "") + row[i];
-        text += kEntrySep;
+        for (size_t i = 0; i < row.size(); ++i) text += (i ? kSubItemText : "") + row[i];
+        text += kEntryEndText;
     }
     return text;
 }
 
 // The plan codec's line of a panel holding the value.
 std::string PanelLine(const TRequestValue& r) {
-    const std::string value = r.Range ? r.From + kFieldSep + r.To : ListText(r.Rows);
+    const std::string value = r.Range ? r.From + kFieldText + r.To : ListText(r.Rows);
     switch (r.Panel->Style()) {
-    case TSelectStyle::sp_Range: return "sp_Range" + kFieldSep + value;
-    case TSelectStyle::sp_Discrete: return "sp_Discrete" + kFieldSep + value;
+    case TSelectStyle::sp_Range: return "sp_Range" + kFieldText + value;
+    case TSelectStyle::sp_Discrete: return "sp_Discrete" + kFieldText + value;
     case TSelectStyle::sp_UserChoice:
-        return "sp_UserChoice" + kFieldSep + (r.Range ? "True" : "False") + kFieldSep + value;
+        return "sp_UserChoice" + kFieldText + (r.Range ? "True" : "False") + kFieldText + value;
     }
     return value;
 }
@@ -257,6 +257,7 @@ std::optional<TRequestValue> PanelValue(TfrmBaseGene& form, TSelectPanel& panel,
         r.Rows = std::move(*rows);
     }
     r.ValueText = PanelLine(r);
+    if (r.Range && form.IsDateField(panel.Name())) r.Dates = {{panel.BeginEdit, r.From}, {panel.FinalEdit, r.To}};
     r.From = ShownText(form, panel, r.From);
     r.To = ShownText(form, panel, r.To);
     return r;
@@ -337,6 +338,9 @@ void TfrmBaseGene::SetOptionCount(int jobSlots) {
 }
 
 bool TfrmBaseGene::CollectParams() {
+    // A field that no longer holds a real date (put there by a request or a
+    // picker, or typed while its check was bypassed) stops the submission.
+    if (!CheckDateFields()) return false;
     if (EnvCount <= 0 || (OptionCount <= 0 && !AutoSubmit)) {
         ShowMessageCode("I", "000003", {Variant("")});
         return false;
@@ -466,6 +470,14 @@ bool TfrmBaseGene::CheckRequestNames(const Variant& values) {
         PutValue(r);
         AfterApplyValue(r.Component, r.ValueText);
     }
+    // Read back what went into date fields: a date a field cannot hold as it
+    // came (or that a hook changed) must not be submitted as another date.
+    for (const TRequestValue& r : checked)
+        for (const auto& [edit, date] : r.Dates)
+            if (!HoldsDate(edit, date)) {
+                ReportMessage("W;000014");
+                return false;
+            }
     return true;
 }
 

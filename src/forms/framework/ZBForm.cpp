@@ -5,6 +5,7 @@
 #include "controls/SelectPnl.h"
 #include "controls/ZbcEdit.h"
 #include "forms/framework/DisabledGlyph.h"
+#include "forms/framework/SelectPanelConversion.h"
 #include "platform/core/Published.h"
 #include "platform/core/TypInfo.h"
 #include "platform/os/Paths.h"
@@ -27,6 +28,7 @@ TZbForm::TZbForm(TComponent* owner) : TForm(owner) {
     Font()->SetHeight(-13);
     Font()->SetCharset(DEFAULT_CHARSET);
 
+    RegisterSelectPanelConversion();
     ZbConverter = new TCodeConverter(this);
     ZbConverter->SetName("ZbConverter");
     ZbConverter->SetDesignType(TDesignType::dtClient);

@@ -158,7 +158,7 @@ void TfrmVTAJ52::F2KeyPressed(Word key, TControl* control) {
         auto* edit = static_cast<TCustomEdit*>(control);
         std::string date;
         InputDate(edit->Text(), date);
-        edit->SetText(date);
+        if (date != edit->Text()) PutDate(edit, date);
         return;
     }
     if (control->Owner() == SP03) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Published.h"
+#include "platform/core/ScopedValue.h"
 #include "platform/core/TextUtils.h"
 
 namespace zb {
@@ -271,18 +272,9 @@ std::string TStrings::CommaText() const {
 }
 
 void TStrings::SetCommaText(std::string_view text) {
-    char d = delimiter_, q = quoteChar_;
-    delimiter_ = ',';
-    quoteChar_ = '"';
-    try {
-        SetDelimitedText(text);
-    } catch (...) {
-        delimiter_ = d;
-        quoteChar_ = q;
-        throw;
-    }
-    delimiter_ = d;
-    quoteChar_ = q;
+    ScopedValue delimiter(delimiter_, ',');
+    ScopedValue quoteChar(quoteChar_, '"');
+    SetDelimitedText(text);
 }
 
 void TStrings::BeginUpdate() {

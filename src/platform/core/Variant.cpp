@@ -9,9 +9,9 @@
 #include <limits>
 
 #include "platform/core/DateTime.h"
-#include "platform/core/FormatSettings.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/FormatSettings.h"
 
 namespace zb {
 

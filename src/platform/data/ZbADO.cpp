@@ -109,14 +109,16 @@ std::string OdbcConnectionValue(std::string_view value) {
     return out;
 }
 
-std::string SqliteConnectionString(const std::string& databaseFile) {
+std::string SqliteConnectionString(const std::string& databaseFile, TSqliteCommit commit) {
     const std::string driver = FindSqliteOdbcDriver();
     if (driver.empty()) throw EDatabaseError("The SQLite ODBC driver (libsqlite3odbc.so) is not installed");
     // The SQLite driver reads its own attributes and knows no braces, so a
     // file name it would cut short is refused here rather than opening some other file.
     if (databaseFile.find_first_of(";{}") != std::string::npos)
         throw EDatabaseError("The SQLite database file name may not contain ';', '{' or '}': " + databaseFile);
-    return "DRIVER=" + OdbcConnectionValue(driver) + ";Database=" + databaseFile + ";";
+    std::string text = "DRIVER=" + OdbcConnectionValue(driver) + ";Database=" + databaseFile + ";";
+    if (commit == TSqliteCommit::Fast) text += "JournalMode=WAL;SyncPragma=NORMAL;";
+    return text;
 }
 
 // ---- diagnostics --------------------------------------------------------------

@@ -34,10 +34,19 @@ ParsedSql ParseSqlParameters(std::string_view sql);
 // file, else the first libsqlite3odbc.so found in the usual library folders;
 // empty when there is none.
 std::string FindSqliteOdbcDriver();
-// "DRIVER=<driver path>;Database=<file>;". Throws EDatabaseError when no
-// driver is found, and for a file name with ';', '{' or '}' (the driver
-// does not understand braced values).
-std::string SqliteConnectionString(const std::string& databaseFile);
+// How a SQLite database commits. Durable is the driver's default: a
+// rollback journal, synced to disk on every commit (several syncs each).
+// Fast writes ahead into a log (JournalMode=WAL) and syncs it only at
+// checkpoints (SyncPragma=NORMAL): a commit survives a crash of the process,
+// the last ones may be lost when the machine itself fails. The log mode stays
+// with the file, so later connections without it keep writing ahead too.
+enum class TSqliteCommit { Durable, Fast };
+
+// "DRIVER=<driver path>;Database=<file>;" and, for Fast, the driver's
+// options for the log. Throws EDatabaseError when no driver is found, and
+// for a file name with ';', '{' or '}' (the driver does not understand
+// braced values).
+std::string SqliteConnectionString(const std::string& databaseFile, TSqliteCommit commit = TSqliteCommit::Durable);
 // A value for a connection string: braced when it holds ';', '{', '}' or
 // outer blanks (a '}' inside is doubled).
 std::string OdbcConnectionValue(std::string_view value);

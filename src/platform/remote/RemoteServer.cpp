@@ -250,6 +250,9 @@ void TRemoteServer::Serve(Connection& conn) {
     } catch (const std::exception& e) {
         Log(std::string("connection ended: ") + e.what());
     }
+    // No longer counted before the peer can see the end: a client that
+    // reconnects at once must find its old place free.
+    conn.done = true;
     EndGently(fd);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Published.h"
+#include "platform/core/ScopedValue.h"
 #include "platform/core/TextUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -287,6 +288,7 @@ ZB_PUBLISHED(TListView){
     prop::Bool("RowSelect", &TListView::RowSelect, &TListView::SetRowSelect),
     prop::Bool("Checkboxes", &TListView::Checkboxes, &TListView::SetCheckboxes),
     prop::Bool("HideSelection", &TListView::HideSelection, &TListView::SetHideSelection),
+    prop::Bool("ShowColumnHeaders", &TListView::ShowColumnHeaders, &TListView::SetShowColumnHeaders),
     prop::Enum("SortType", &TListView::SortType, &TListView::SetSortType, kSortTypeNames, "TSortType"),
     prop::Class("LargeImages", &TListView::LargeImages, &TListView::SetLargeImages),
     prop::Class("SmallImages", &TListView::SmallImages, &TListView::SetSmallImages),
@@ -295,7 +297,8 @@ ZB_PUBLISHED(TListView){
     prop::Event("OnEditing", &TListView::OnEditing, "TLVEditingEvent"),
     prop::Event("OnSelectItem", &TListView::OnSelectItem, "TLVSelectItemEvent"),
     prop::Event("OnColumnClick", &TListView::OnColumnClick, "TLVColumnClickEvent"),
-    prop::Event("OnChange", &TListView::OnChange),
+    prop::Event("OnChange", &TListView::OnChange, "TLVChangeEvent"),
+    prop::Event("OnChanging", &TListView::OnChanging, "TLVChangingEvent"),
 };
 
 TListColumns::~TListColumns() { Clear(); }
@@ -327,28 +330,58 @@ void TListColumns::Clear() {
     }
 }
 
-TListItem::TListItem(TListView* owner) : owner_(owner), subItems_(new TStringList) {}
-TListItem::~TListItem() { subItems_->Free(); }
+TListItem::TListItem(TListView* owner) : owner_(owner), subItems_(new TStringList) {
+    subItems_->OnChange = Handler<&TListItem::SubItemsChanged>(this);
+}
+TListItem::~TListItem() {
+    subItems_->OnChange = nullptr;
+    subItems_->Free();
+}
 
 void TListItem::SetCaption(const std::string& c) {
     if (c == caption_) return;
+    if (owner_ && !owner_->CanChange(this, TItemChange::ctText)) return;
     caption_ = c;
-    if (owner_) owner_->ItemCaptionChanged();
+    if (!owner_) return;
+    owner_->ItemCaptionChanged(this);
+    owner_->ItemChanged(this, TItemChange::ctText);
+}
+
+void TListItem::SubItemsChanged(TObject*) {
+    if (owner_ && storeChunk_ >= 0) owner_->ItemChanged(this, TItemChange::ctText);
 }
 
 void TListItem::SetSelected(bool on) {
     if (on == selected_) return;
-    if (on && owner_ && !owner_->multiSelect_)
-        for (TListItem* i : owner_->items_->items_)
-            if (i != this && i->selected_) {
-                i->selected_ = false;
-                owner_->OnSelectItem(owner_, i, false);
-            }
-    selected_ = on;
-    if (owner_) {
-        if (on) owner_->focused_ = this;
-        owner_->OnSelectItem(owner_, this, on);
+    if (owner_ && !owner_->CanChange(this, TItemChange::ctState)) return;
+    if (on && owner_ && !owner_->multiSelect_) {
+        for (int i = 0; i < owner_->items_->Count(); ++i) {
+            TListItem* other = owner_->items_->Item(i);
+            if (other == this || !other->selected_) continue;
+            other->selected_ = false;
+            owner_->ItemChanged(other, TItemChange::ctState);
+            owner_->OnSelectItem(owner_, other, false);
+        }
     }
+    selected_ = on;
+    if (!owner_) return;
+    if (on) owner_->focused_ = this;
+    owner_->ItemChanged(this, TItemChange::ctState);
+    owner_->OnSelectItem(owner_, this, on);
+}
+
+void TListItem::SetChecked(bool on) {
+    if (on == checked_) return;
+    if (owner_ && !owner_->CanChange(this, TItemChange::ctState)) return;
+    checked_ = on;
+    if (owner_) owner_->ItemChanged(this, TItemChange::ctState);
+}
+
+void TListItem::SetImageIndex(int i) {
+    if (i == imageIndex_) return;
+    if (owner_ && !owner_->CanChange(this, TItemChange::ctImage)) return;
+    imageIndex_ = i;
+    if (owner_) owner_->ItemChanged(this, TItemChange::ctImage);
 }
 
 bool TListItem::Focused() const { return owner_ && owner_->focused_ == this; }
@@ -373,45 +406,71 @@ void TListItem::Delete() {
     Free();
 }
 
+TListItems::TListItems(TListView* owner) : owner_(owner), store_(std::make_unique<TListItemStore>()) {}
+
 TListItems::~TListItems() {
-    for (TListItem* i : items_) i->Free();
-    items_.clear();
+    const std::vector<TListItem*> items = store_->Items();
+    store_->Clear();
+    for (TListItem* i : items) i->Free();
 }
 
 TListItem* TListItems::Item(int index) const {
     if (index < 0 || index >= Count()) IndexError("List item", index);
-    return items_[static_cast<size_t>(index)];
+    return store_->At(index);
 }
 
 TListItem* TListItems::Add() { return Insert(Count()); }
 
+// An item inserted into a sorted list waits for its caption to take its
+// place; a second one waiting makes the next caption change sort the list.
 TListItem* TListItems::Insert(int index) {
     auto* item = new TListItem(owner_);
-    index = std::clamp(index, 0, Count());
-    items_.insert(items_.begin() + index, item);
+    store_->Insert(std::clamp(index, 0, Count()), item);
+    Touch();
+    if (owner_->KeepsSorted()) {
+        if (waiting_) unsorted_ = true;
+        waiting_ = item;
+    }
     return item;
+}
+
+TListItem* TListItems::AddItem(TListItem* item, int index) {
+    item->owner_ = owner_;
+    Place(item, index < 0 ? Count() : std::clamp(index, 0, Count()));
+    return item;
+}
+
+void TListItems::Place(TListItem* item, int index) {
+    if (owner_->KeepsSorted() && !unsorted_ && updating_ == 0) index = owner_->SortedPlace(item, Count());
+    store_->Insert(index, item);
+    Touch();
 }
 
 void TListItems::Delete(int index) {
     TListItem* item = Item(index);
-    items_.erase(items_.begin() + index);
+    store_->Remove(index);
+    Touch();
+    if (waiting_ == item) waiting_ = nullptr;
     owner_->ItemRemoved(item);
     item->owner_ = nullptr;
     item->Free();
 }
 
 void TListItems::Clear() {
-    while (!items_.empty()) Delete(Count() - 1);
+    while (Count() > 0) Delete(Count() - 1);
+    waiting_ = nullptr;
+    unsorted_ = false;
 }
 
-int TListItems::IndexOf(const TListItem* item) const {
-    auto it = std::find(items_.begin(), items_.end(), item);
-    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
-}
+int TListItems::IndexOf(const TListItem* item) const { return store_->IndexOf(item); }
+
+std::vector<TListItem*> TListItems::List() const { return store_->Items(); }
 
 void TListItems::EndUpdate() {
-    if (updating_ > 0 && --updating_ == 0) owner_->ItemCaptionChanged();
+    if (updating_ > 0 && --updating_ == 0 && owner_->KeepsSorted()) owner_->AlphaSort();
 }
+
+const EnumNames ItemChangeNames = {"ctText", "ctImage", "ctState"};
 
 TListView::TListView(TComponent* owner) : TWinControl(owner), columns_(new TListColumns), items_(new TListItems(this)) {
     SetBounds(0, 0, 250, 150);
@@ -430,14 +489,20 @@ void TListView::SetViewStyle(TViewStyle v) {
     Changed("ViewStyle");
 }
 
+void TListView::SetShowColumnHeaders(bool on) {
+    if (on == showColumnHeaders_) return;
+    showColumnHeaders_ = on;
+    Changed("ShowColumnHeaders");
+}
+
 TListItem* TListView::Selected() const {
-    for (TListItem* i : items_->items_)
+    for (TListItem* i : items_->List())
         if (i->selected_) return i;
     return nullptr;
 }
 
 void TListView::SetSelected(TListItem* item) {
-    for (TListItem* i : items_->items_)
+    for (TListItem* i : items_->List())
         if (i != item && i->selected_) i->SetSelected(false);
     if (item && item->owner_ == this) item->SetSelected(true);
 }
@@ -452,8 +517,8 @@ void TListView::SetItemIndex(int index) {
 }
 
 int TListView::SelCount() const {
-    return static_cast<int>(
-        std::count_if(items_->items_.begin(), items_->items_.end(), [](TListItem* i) { return i->selected_; }));
+    const std::vector<TListItem*> list = items_->List();
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](TListItem* i) { return i->selected_; }));
 }
 
 void TListView::SetSortType(TSortType s) {
@@ -474,32 +539,69 @@ void TListView::Notification(TComponent* component, TOperation operation) {
 
 void TListView::CustomSort(const std::function<int(TListItem*, TListItem*)>& compare) {
     if (sorting_) return;
-    sorting_ = true;
-    try {
-        std::stable_sort(items_->items_.begin(), items_->items_.end(),
-                         [&](TListItem* a, TListItem* b) { return compare(a, b) < 0; });
-    } catch (...) {
-        sorting_ = false;
-        throw;
-    }
-    sorting_ = false;
+    ScopedValue guard(sorting_, true);
+    std::vector<TListItem*> items = items_->store_->Items();
+    std::stable_sort(items.begin(), items.end(), [&](TListItem* a, TListItem* b) { return compare(a, b) < 0; });
+    items_->store_->Assign(items);
+    items_->Touch();
+    items_->waiting_ = nullptr;
+    items_->unsorted_ = false;
     Changed("Items");
 }
 
-void TListView::AlphaSort() {
-    if (OnCompare.Assigned()) {
-        CustomSort([this](TListItem* a, TListItem* b) {
-            int result = 0;
-            OnCompare(this, a, b, 0, result);
-            return result;
-        });
-        return;
-    }
-    CustomSort([](TListItem* a, TListItem* b) { return CompareText(a->Caption(), b->Caption()); });
+int TListView::Compare(TListItem* a, TListItem* b) {
+    if (!OnCompare.Assigned()) return CompareText(a->Caption(), b->Caption());
+    int result = 0;
+    OnCompare(this, a, b, 0, result);
+    return result;
 }
 
-void TListView::ItemCaptionChanged() {
-    if (items_->updating_ == 0 && (sortType_ == TSortType::stText || sortType_ == TSortType::stBoth)) AlphaSort();
+void TListView::AlphaSort() {
+    CustomSort([this](TListItem* a, TListItem* b) { return Compare(a, b); });
+}
+
+int TListView::SortedPlace(TListItem* item, int index) {
+    const TListItemStore& store = *items_->store_;
+    auto after = [&](bool orEqual) {
+        return store.PartitionPoint([&, orEqual](const TListItem* x) {
+            const int d = Compare(item, const_cast<TListItem*>(x));
+            return orEqual ? d <= 0 : d < 0;
+        });
+    };
+    // Past the items it equals; the first of those is needed only when it stood before them.
+    const int last = after(false);
+    return index >= last ? last : std::max(index, after(true));
+}
+
+// The rest of a sorted list is in order, so the changed item only has to be
+// taken out and put back where it belongs; when other items still wait for
+// their place, the whole list is sorted.
+void TListView::ItemCaptionChanged(TListItem* item) {
+    if (items_->updating_ > 0 || !KeepsSorted() || sorting_) return;
+    if (items_->unsorted_ || (items_->waiting_ && items_->waiting_ != item)) {
+        AlphaSort();
+        return;
+    }
+    items_->waiting_ = nullptr;
+    TListItemStore& store = *items_->store_;
+    const int index = store.IndexOf(item);
+    if (index < 0) return;
+    store.Remove(index);
+    store.Insert(SortedPlace(item, index), item);
+    items_->Touch();
+}
+
+bool TListView::CanChange(TListItem* item, TItemChange change) {
+    if (item->storeChunk_ < 0) return true;  // not in the list (yet)
+    bool allow = true;
+    OnChanging(this, item, change, allow);
+    return allow;
+}
+
+void TListView::ItemChanged(TListItem* item, TItemChange change) {
+    if (item->storeChunk_ < 0) return;
+    if (change == TItemChange::ctText) items_->Touch();
+    OnChange(this, item, change);
 }
 
 void TListView::ItemRemoved(TListItem* item) {
@@ -517,7 +619,10 @@ bool TListView::EditCaption(TListItem* item, const std::string& text) {
     return true;
 }
 
-void TListView::ColumnClick(int index) { OnColumnClick(this, columns_->Items(index)); }
+void TListView::ColumnClick(int index) {
+    if (!showColumnHeaders_ || viewStyle_ != TViewStyle::vsReport) return;
+    OnColumnClick(this, columns_->Items(index));
+}
 
 TListItem* TListView::FindCaption(int start, const std::string& caption, bool partial, bool inclusive,
                                   bool wrap) const {
@@ -530,7 +635,7 @@ TListItem* TListView::FindCaption(int start, const std::string& caption, bool pa
             if (!wrap) return nullptr;
             i -= n;
         }
-        TListItem* item = items_->items_[static_cast<size_t>(i)];
+        TListItem* item = items_->Item(i);
         if (partial ? StartsText(caption, item->Caption()) : SameText(caption, item->Caption())) return item;
     }
     return nullptr;

@@ -2,12 +2,15 @@
 // and items, tree view with nodes, tool bar with tool buttons.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/StringList.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ListItemStore.h"
 
 namespace zb {
 
@@ -180,6 +183,11 @@ private:
     std::vector<TListColumn*> columns_;
 };
 
+// What changed in an item: its texts (caption or sub-items), its image, or
+// its state (selected, checked).
+enum class TItemChange { ctText, ctImage, ctState };
+extern const EnumNames ItemChangeNames;
+
 class TListItem : public TPersistent {
     ZB_CLASS(TListItem, TPersistent)
 
@@ -195,9 +203,9 @@ public:
     bool Focused() const;
     void SetFocused(bool on);
     bool Checked() const { return checked_; }
-    void SetChecked(bool on) { checked_ = on; }
+    void SetChecked(bool on);
     int ImageIndex() const { return imageIndex_; }
-    void SetImageIndex(int i) { imageIndex_ = i; }
+    void SetImageIndex(int i);
     void* Data = nullptr;
     int Index() const;
     TListView* ListView() const { return owner_; }
@@ -207,37 +215,59 @@ public:
 private:
     friend class TListItems;
     friend class TListView;
+    friend class TListItemStore;
+    void SubItemsChanged(TObject*);
+
     TListView* owner_;
     std::string caption_;
     TStringList* subItems_;
     bool selected_ = false;
     bool checked_ = false;
     int imageIndex_ = -1;
+    int storeChunk_ = -1;  // where TListItemStore keeps it
 };
 
 class TListItems : public TPersistent {
     ZB_CLASS(TListItems, TPersistent)
 
 public:
-    explicit TListItems(TListView* owner) : owner_(owner) {}
+    explicit TListItems(TListView* owner);
     ~TListItems() override;
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const { return store_->Count(); }
     TListItem* Item(int index) const;  // EComponentError outside the list
     TListItem* Add();
     TListItem* Insert(int index);
+    // Adds an item made beforehand (new TListItem(nullptr), its texts set)
+    // at `index`, or at the end for -1; a list that keeps itself sorted puts
+    // it in its sorted place instead, after the items that compare equal.
+    TListItem* AddItem(TListItem* item, int index = -1);
     void Delete(int index);
     void Clear();
     int IndexOf(const TListItem* item) const;
     void BeginUpdate() { ++updating_; }
     void EndUpdate();
-    const std::vector<TListItem*>& List() const { return items_; }
+    // The items in order, as they are now: a copy, so walking it stays safe
+    // whatever the walk changes (reach single items through Item).
+    std::vector<TListItem*> List() const;
+    // Counts every change of the items, their order or their texts, so a
+    // reader can tell whether the list is still as it last saw it.
+    std::uint64_t Version() const { return version_; }
 
 private:
     friend class TListView;
     friend class TListItem;
+    void Touch() { ++version_; }
+    void Place(TListItem* item, int index);
+
     TListView* owner_;
-    std::vector<TListItem*> items_;
+    std::unique_ptr<TListItemStore> store_;
     int updating_ = 0;
+    std::uint64_t version_ = 0;
+    // Items added to a sorted list that have not taken their sorted place
+    // yet (their caption is still to come); with more than one waiting, the
+    // next caption change sorts the whole list.
+    TListItem* waiting_ = nullptr;
+    bool unsorted_ = false;
 };
 
 using TLVCompareEvent = TEvent<void(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare)>;
@@ -245,10 +275,15 @@ using TLVEditedEvent = TEvent<void(TObject* Sender, TListItem* Item, std::string
 using TLVEditingEvent = TEvent<void(TObject* Sender, TListItem* Item, bool& AllowEdit)>;
 using TLVSelectItemEvent = TEvent<void(TObject* Sender, TListItem* Item, bool Selected)>;
 using TLVColumnClickEvent = TEvent<void(TObject* Sender, TListColumn* Column)>;
+using TLVChangeEvent = TEvent<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
+using TLVChangingEvent = TEvent<void(TObject* Sender, TListItem* Item, TItemChange Change, bool& AllowChange)>;
 
 // Rows with a caption and sub-items. Sorting compares with OnCompare when
 // set, otherwise captions without regard to case; with SortType stText or
-// stBoth the list stays sorted as captions change.
+// stBoth the list stays sorted as captions change: the changed item moves to
+// its place, as a stable sort of the whole list would put it.
+// OnChanging may refuse a change of an item's caption, image or state;
+// OnChange tells of each change made, sub-items included.
 class TListView : public TWinControl {
     ZB_CLASS(TListView, TWinControl)
 
@@ -292,8 +327,11 @@ public:
     // The user edits an item's caption: OnEditing may refuse, OnEdited may
     // change the text. False when refused (or the view is read-only).
     bool EditCaption(TListItem* item, const std::string& text);
-    // The user clicks a column header.
+    // The user clicks a column header; only a report view showing its
+    // headers has headers to click.
     void ColumnClick(int index);
+    bool ShowColumnHeaders() const { return showColumnHeaders_; }
+    void SetShowColumnHeaders(bool on);
     TListItem* FindCaption(int start, const std::string& caption, bool partial, bool inclusive, bool wrap) const;
 
     TLVCompareEvent OnCompare;
@@ -301,14 +339,22 @@ public:
     TLVEditingEvent OnEditing;
     TLVSelectItemEvent OnSelectItem;
     TLVColumnClickEvent OnColumnClick;
-    TNotifyEvent OnChange;
+    TLVChangeEvent OnChange;
+    TLVChangingEvent OnChanging;
 
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
     friend class TListItem;
     friend class TListItems;
-    void ItemCaptionChanged();
+    bool KeepsSorted() const { return sortType_ == TSortType::stText || sortType_ == TSortType::stBoth; }
+    int Compare(TListItem* a, TListItem* b);
+    // Where a stable sort puts `item` among the others of a sorted list,
+    // when it stood at `index` before.
+    int SortedPlace(TListItem* item, int index);
+    void ItemCaptionChanged(TListItem* item);
+    bool CanChange(TListItem* item, TItemChange change);
+    void ItemChanged(TListItem* item, TItemChange change);
     void ItemRemoved(TListItem* item);
 
     TListColumns* columns_;
@@ -321,6 +367,7 @@ private:
     bool checkboxes_ = false;
     bool hideSelection_ = true;
     bool sorting_ = false;
+    bool showColumnHeaders_ = true;
     TSortType sortType_ = TSortType::stNone;
     TComponent* largeImages_ = nullptr;
     TComponent* smallImages_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Published.h"
+#include "platform/core/ScopedValue.h"
 #include "platform/core/TextUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -199,14 +200,8 @@ void TControl::SetParentFont(bool on) {
 
 void TControl::ParentFontChanged() {
     if (!parentFont_ || !parent_) return;
-    applyingParentFont_ = true;
-    try {
-        font_->Assign(parent_->Font());
-    } catch (...) {
-        applyingParentFont_ = false;
-        throw;
-    }
-    applyingParentFont_ = false;
+    ScopedValue applying(applyingParentFont_, true);
+    font_->Assign(parent_->Font());
 }
 
 void TControl::FontChanged() {
@@ -610,15 +605,9 @@ void TWinControl::Realign() {
     }
     if (aligning_) return;
     alignPending_ = false;
-    aligning_ = true;
-    try {
-        TRect r = ClientRect();
-        AlignControls(r);
-    } catch (...) {
-        aligning_ = false;
-        throw;
-    }
-    aligning_ = false;
+    ScopedValue aligning(aligning_, true);
+    TRect r = ClientRect();
+    AlignControls(r);
 }
 
 void TWinControl::AlignControls(TRect& r) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Published.h"
+#include "platform/core/ScopedValue.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UserAgent.h"
 
@@ -96,15 +97,11 @@ void TCustomForm::SetVisible(bool visible) {
         return;
     }
     if (visible) {
-        formState_ |= fsShowing;
-        try {
+        {
+            ScopedValue showing(showing_, true);
             PlaceOnShow();
             DoShow();
-        } catch (...) {
-            formState_ &= ~fsShowing;
-            throw;
         }
-        formState_ &= ~fsShowing;
         formState_ |= fsVisible;
         SetVisibleFlag(true);
         Changed("Visible");

@@ -92,7 +92,7 @@ public:
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult result) { modalResult_ = result; }
     bool Modal() const { return (formState_ & fsModal) != 0; }
-    TFormState FormState() const { return formState_; }
+    TFormState FormState() const { return formState_ | (showing_ ? TFormState{fsShowing} : 0u); }
 
     TWinControl* ActiveControl() const { return activeControl_; }
     // EInvalidOperation for a control of another form or one that cannot take
@@ -160,6 +160,7 @@ private:
 
     TModalResult modalResult_ = mrNone;
     TFormState formState_ = 0;
+    bool showing_ = false;  // fsShowing: between the decision to show and the form being visible
     TWinControl* activeControl_ = nullptr;
     TWinControl* focusedControl_ = nullptr;
     unsigned focusGeneration_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Published.h"
+#include "platform/core/ScopedValue.h"
 #include "platform/core/TextUtils.h"
 
 namespace zb {
@@ -272,9 +273,10 @@ void TCustomMaskEdit::DoExit() {
         ValidateEdit();
     } catch (const EDBEditError&) {
         // Back into the field as it was: no enter handlers, no selection.
-        reEnter_ = true;
-        if (CanFocus()) SetFocus();
-        reEnter_ = false;
+        {
+            ScopedValue reEnter(reEnter_, true);
+            if (CanFocus()) SetFocus();
+        }
         throw;
     }
     TCustomEdit::DoExit();

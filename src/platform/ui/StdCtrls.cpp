@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Published.h"
+#include "platform/core/ScopedValue.h"
 #include "platform/core/TextUtils.h"
 #include "platform/ui/Forms.h"
 
@@ -306,44 +307,32 @@ void TMemo::LinesChanged(TObject*) {
         if (i) joined += "\r\n";
         joined += lines_->Get(i);
     }
-    syncing_ = true;
-    try {
-        TCustomEdit::SetText(joined);
-    } catch (...) {
-        syncing_ = false;
-        throw;
-    }
-    syncing_ = false;
+    ScopedValue syncing(syncing_, true);
+    TCustomEdit::SetText(joined);
 }
 
 void TMemo::TextChanged() {
     if (!syncing_) {
-        syncing_ = true;
-        try {
-            // A break at the end starts a last, empty line, where the caret goes.
-            std::string text = Text();
-            lines_->BeginUpdate();
-            lines_->Clear();
-            size_t start = 0;
-            while (!text.empty()) {
-                size_t br = text.find_first_of("\r\n", start);
-                if (br == std::string::npos) {
-                    lines_->Add(text.substr(start));
-                    break;
-                }
-                lines_->Add(text.substr(start, br - start));
-                start = br + ((text[br] == '\r' && br + 1 < text.size() && text[br + 1] == '\n') ? 2 : 1);
-                if (start >= text.size()) {
-                    lines_->Add("");
-                    break;
-                }
+        ScopedValue syncing(syncing_, true);
+        // A break at the end starts a last, empty line, where the caret goes.
+        std::string text = Text();
+        lines_->BeginUpdate();
+        lines_->Clear();
+        size_t start = 0;
+        while (!text.empty()) {
+            size_t br = text.find_first_of("\r\n", start);
+            if (br == std::string::npos) {
+                lines_->Add(text.substr(start));
+                break;
             }
-            lines_->EndUpdate();
-        } catch (...) {
-            syncing_ = false;
-            throw;
+            lines_->Add(text.substr(start, br - start));
+            start = br + ((text[br] == '\r' && br + 1 < text.size() && text[br + 1] == '\n') ? 2 : 1);
+            if (start >= text.size()) {
+                lines_->Add("");
+                break;
+            }
         }
-        syncing_ = false;
+        lines_->EndUpdate();
     }
     TCustomEdit::TextChanged();
 }

@@ -1,7 +1,12 @@
 // The translation library: Simplified <-> Traditional Chinese on UTF-8 text,
-// phrase by phrase in the Taiwan standard (OpenCC's s2twp and tw2sp). The
-// converters are built once and shared by every call, since building one
-// reads its dictionaries from disk.
+// character by character with Taiwan's character forms (OpenCC's s2tw and
+// tw2s). Words are never swapped for the other side's vocabulary (数据 for
+// 資料, 缺省 for 預設): a stored text shown in Traditional and converted back
+// must be the text that was stored, or lookups and job values change on the
+// way. OpenCC's phrase tables only pick the right character where one
+// Simplified character stands for several (发 -> 發 or 髮). The converters
+// are built once and shared by every call, since building one reads its
+// dictionaries from disk.
 #include "lang/ZblanguageApi.h"
 
 #include <opencc/opencc.h>
@@ -13,8 +18,8 @@
 
 namespace {
 
-constexpr const char* kToTraditional = "s2twp.json";
-constexpr const char* kToSimplified = "tw2sp.json";
+constexpr const char* kToTraditional = "s2tw.json";
+constexpr const char* kToSimplified = "tw2s.json";
 
 std::unique_ptr<opencc::SimpleConverter> Make(const char* config) {
     try {
