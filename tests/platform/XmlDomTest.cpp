@@ -349,7 +349,9 @@ TEST(XmlDom, TextsWithHugeAttributeListsAreRefusedBeforeParsing) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(doc.LoadXML(c.text), c.loads) << doc.ParseErrorReason();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-        if (!c.loads) EXPECT_NE(doc.ParseErrorReason().find("too many attributes"), std::string::npos);
+        if (!c.loads) {
+            EXPECT_NE(doc.ParseErrorReason().find("too many attributes"), std::string::npos);
+        }
     }
 }
 
