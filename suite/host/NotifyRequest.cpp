@@ -230,7 +230,8 @@ const char* TNotifyRequest::Usage() {
            "  --notify-portal ID[:CHANNELS]\n"
            "                     the portal user ID, picked from the portal's users (repeatable)\n"
            "                     CHANNELS: three letters Y or N for message, short message and\n"
-           "                     e-mail (default YNN)\n";
+           "                     e-mail (default YNN). The dialog offers portal users while the\n"
+           "                     site's portal is on (vtaj52-portal --register), system users otherwise.\n";
 }
 
 std::optional<std::string> TNotifyRequest::Take(const std::string& option, const std::string& value) {
