@@ -9,6 +9,7 @@ PACKAGES=(
   unixodbc-dev odbcinst libsqliteodbc sqlite3
   libopencc-dev opencc
   libcurl4-openssl-dev libzip-dev zip unzip
+  libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
   locales

@@ -19,6 +19,7 @@
 #include "FormOutline.h"
 #include "HostReport.h"
 #include "InputDayPicker.h"
+#include "NotifyRequest.h"
 #include "PeriodicRequest.h"
 #include "ReportCounter.h"
 #include "WorkCenter.h"
@@ -93,6 +94,7 @@ struct TShellOptions {
     int runMode = zb::runmode::Submit;
     bool modeless = false, printForm = false, verbose = false, json = false;
     zb::suite::TPeriodicRequest periodic;
+    zb::suite::TNotifyRequest notify;
 };
 
 std::string OneLine(std::string text) {
@@ -154,7 +156,7 @@ std::optional<int> ParseOptions(int argc, char** argv, TShellOptions& o) {
         };
         std::string text;
         if (opt == "--help" || opt == "-h") {
-            std::cout << kUsage << zb::suite::TPeriodicRequest::Usage();
+            std::cout << kUsage << zb::suite::TPeriodicRequest::Usage() << zb::suite::TNotifyRequest::Usage();
             return 0;
         } else if (opt == "--plugin") {
             if (!value(o.plugin)) return Fail("--plugin needs a file");
@@ -198,11 +200,15 @@ std::optional<int> ParseOptions(int argc, char** argv, TShellOptions& o) {
         } else if (zb::suite::TPeriodicRequest::IsOption(opt)) {
             if (!value(text)) return Fail(opt + " needs a value");
             if (auto error = o.periodic.Take(opt, text)) return Fail(*error);
+        } else if (zb::suite::TNotifyRequest::IsOption(opt)) {
+            if (!value(text)) return Fail(opt + " needs a value");
+            if (auto error = o.notify.Take(opt, text)) return Fail(*error);
         } else {
             return Fail("unknown option \"" + opt + "\" (try --help)");
         }
     }
     if (auto error = o.periodic.Check(o.runMode)) return Fail(*error);
+    if (auto error = o.notify.Check(o.runMode)) return Fail(*error);
     if (o.plugin.empty()) o.plugin = DefaultPlugin();
     return std::nullopt;
 }
@@ -261,6 +267,8 @@ public:
     TShellRun(TShellOptions& options, THostReport& report, zb::TDLLBaseController& ctrl, const Variant& hostObject)
         : o_(options), r_(report), ctrl_(ctrl), agent_(ctrl, LookAtForm(options, report)) {
         for (const auto& [form, name] : o_.clicks) AddClick(form, name);
+        // The receivers are given before a periodic schedule, whose steps end with OK.
+        if (o_.notify.Requested()) options.notify.AddSteps(Script(), hostObject, !o_.periodic.Requested());
         if (o_.periodic.Requested()) options.periodic.AddSteps(Script(), hostObject);
     }
 
@@ -283,6 +291,7 @@ public:
             Failed("--click " + form + ":" + name + " was not played: no form " + form + " was in front for it");
         }
         r_.Agent = agent_.Log();
+        r_.Agent.insert(r_.Agent.end(), o_.notify.Log().begin(), o_.notify.Log().end());
     }
 
     // A failure goes to stderr as it happens and into the report.
@@ -344,8 +353,9 @@ private:
 
     bool Request() {
         if (o_.settings.empty()) return true;
-        // A periodic submission is made on the periodic page, after the settings.
-        const int mode = o_.periodic.Requested() ? zb::runmode::Check : o_.runMode;
+        // A periodic submission, or one with receivers, is made with OK after
+        // further steps on the form.
+        const int mode = o_.periodic.Requested() || o_.notify.Requested() ? zb::runmode::Check : o_.runMode;
         r_.RunMode = mode;
         const std::int32_t result = ctrl_.SetParams(zb::RunRequestBlock(mode, o_.settings));
         r_.RequestResult = result;
@@ -388,6 +398,7 @@ private:
         if (!ctrl_.IsClosed()) ctrl_.CloseJob();
         r_.ResultCode = ctrl_.ResultCode;
         r_.ResultData = ctrl_.ResultData;
+        if (auto why = o_.notify.Failure(); why && r_.Failures.empty()) Failed(*why);
         if (!o_.periodic.Requested() || !r_.Failures.empty()) return;
         if (o_.periodic.Queued(ctrl_.ResultCode))
             r_.FirstRun = o_.periodic.FirstRun();

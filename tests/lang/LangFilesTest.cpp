@@ -42,6 +42,8 @@ const Key kKeys[] = {
     {"TfrmNotify", "Cells50"},
     {"TfrmNotify", "Cells60"},
     {"TfrmNotify", "Cells70"},
+    {"TfrmPortalUser", "Cells00"},
+    {"TfrmPortalUser", "Cells10"},
 };
 
 // The suite's folder in the source tree stands for an installation.
@@ -84,7 +86,7 @@ void ForEveryText(const char* language, Check check) {
                 check(entry.path().filename().string() + " " + element.NodeName() + "." + attribute.NodeName(),
                       attribute.Text());
     }
-    EXPECT_EQ(files, 6);
+    EXPECT_EQ(files, 7);
 }
 
 TEST(LangFiles, TraditionalTextsHoldNoSimplifiedCharacters) {

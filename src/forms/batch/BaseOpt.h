@@ -161,6 +161,9 @@ public:
     virtual void BuildPeriod();
     virtual void StoreCondition();
     virtual void BuildPlanControls();
+    // PortalFlag and PortalAddress from the site's integration settings; a
+    // setting the site does not answer keeps its previous value.
+    virtual void GetPortalSettings();
 
     void InitJobSettings() override;
     bool LoadParams(const Variant& login) override;
