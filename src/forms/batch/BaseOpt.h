@@ -12,6 +12,7 @@
 //   BaseOptPeriod.cpp    the periodic page: its resource, the cycle and its
 //                        range, the moving date conditions, the schedule part
 //                        of the job parameters
+//   BaseOptPlan.cpp      saving the conditions as a named plan
 #pragma once
 
 #include <initializer_list>
@@ -25,6 +26,7 @@ namespace zb {
 
 class TBitCheckBox;
 class TComboBox;
+class TDateConditionEditor;
 class TGroupBox;
 class TMenuItem;
 class TSpeedButton;
@@ -191,6 +193,8 @@ public:
     virtual void chkNotifyClick(TObject* sender);
     virtual void btnNotifyClick(TObject* sender);
     virtual void btnPeriodClick(TObject* sender);
+    // Saves the conditions as a plan (BaseOptPlan.cpp).
+    void btnInsertClick(TObject* sender) override;
     void pgOptionChange(TObject* sender) override;
     // The periodic page's handlers (BaseOptPeriod.cpp).
     virtual void sePeriodHourExit(TObject* sender);
@@ -260,14 +264,12 @@ private:
     void ShowCyclePanel(TPanel* panel, int left, int top, const std::string& modeSpec);
     void RecomputeCycleRequired();
     void AddConditions(const Variant& captions, int jobSlots);
-    TDateShift SingleShift() const;
-    TDateShift BeginShift() const;
-    TDateShift EndShift() const;
-    // The definition of the selected condition item; empty when none.
-    std::string SelectedCondition() const;
     std::string FirstRunOfPeriod();
     // Whether the end date of the cycle lies before its start; reported.
     bool EndBeforeStart();
+
+    // The moving date conditions as the user edits them.
+    std::unique_ptr<TDateConditionEditor> conditionEditor_;
 };
 
 }  // namespace zb
