@@ -222,7 +222,8 @@ void TfrmGeneCondition::AddCondition(const std::string& caption, const std::stri
 }
 
 // A date edit is known by the caption of every job option slot it fills;
-// failing those, by its own caption, by the label attached to it, or by its name.
+// failing those, by its own caption (a labelled edit's), by the label
+// attached to it, or by its name.
 void TfrmGeneCondition::AddEditConditions(TControl& edit, const Variant& captions, int jobSlots) {
     const std::string definition = SingleCondition(edit.Name(), editor_->SingleShift(), FullDateValue);
     bool named = false;
@@ -232,7 +233,7 @@ void TfrmGeneCondition::AddEditConditions(TControl& edit, const Variant& caption
         named = true;
     }
     if (named) return;
-    if (IsPublishedProp(&edit, "Caption")) return AddCondition(GetStrPropByName(&edit, "Caption"), definition);
+    if (const std::string own = GetStrPropByName(&edit, "Caption"); !own.empty()) return AddCondition(own, definition);
     for (TComponent* c : jobForm_->ComponentList()) {
         auto* label = dyn_cast<TDBLabel>(c);
         if (label && label->FocusControl() == &edit) return AddCondition(label->Caption(), definition);
