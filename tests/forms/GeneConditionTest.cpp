@@ -186,6 +186,9 @@ TEST_F(GeneCondition, ANameMustBeGivenAndFit) {
             EXPECT_EQ(Dialogs()[0].Caption, "海关资料采集[演示公司]");
         }
         EXPECT_TRUE(checked.empty()) << "no plan is looked up";
+        d.edConName->SetText("");
+        d.edConName->TypeText("ABCDEFGHIJKLMNOPQRSTU");
+        EXPECT_EQ(d.edConName->Text(), "ABCDEFGHIJKLMNOPQRST") << "the 21st character cannot be typed";
         d.edConName->SetText("一二三四五六七八九十");  // 20 bytes
         d.btnOk->Click();
     });
