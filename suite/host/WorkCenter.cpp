@@ -45,9 +45,10 @@ std::string FileList(const Variant& request) {
 
 }  // namespace
 
-IDispatch* NewWorkCenter(const std::string& connectionString) {
+IDispatch* NewWorkCenter(const std::string& connectionString, std::shared_ptr<THostScreen> screen) {
     auto db = std::make_shared<TSuiteDatabase>(connectionString);
     auto picker = std::make_shared<TInputDayPicker>();
+    picker->SetScreen(screen);
     auto messages = std::make_shared<std::vector<Variant>>();
     auto* obj = new TAutoObject("TPilvoWorkCenter");
     // The service objects are made afresh for each caller and keep the host
@@ -82,7 +83,8 @@ IDispatch* NewWorkCenter(const std::string& connectionString) {
             [picker](const Variant& v) { picker->SetScript(v); })
         .Property("Com_Counter", [db, owner] { return Variant(NewCounter(db, owner())); })
         .Property("Com_Validator", [db, owner] { return Variant(NewValidator(db, owner())); })
-        .Property("Com_F2Window", [db, picker, owner] { return Variant(NewF2Window(db, picker, owner())); });
+        .Property("Com_F2Window",
+                  [db, picker, owner, screen] { return Variant(NewF2Window(db, picker, owner(), screen)); });
     return obj;
 }
 
