@@ -184,13 +184,15 @@ private:
     }
 };
 
-// Qt's boxes would toggle themselves; here only the model changes them.
+// Qt's boxes would toggle themselves; here only the model changes them. The
+// whole control answers a click, as the control's window does.
 class TModelCheckBox : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
 
 protected:
     void nextCheckState() override {}
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 class TModelRadioButton : public QRadioButton {
@@ -199,6 +201,7 @@ public:
 
 protected:
     void nextCheckState() override {}
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 Qt::CheckState CheckStateOf(std::int64_t state) {
@@ -232,7 +235,6 @@ protected:
         });
         return box;
     }
-    bool FillsBackground() const override { return !Control().ParentColor(); }
 
 private:
     QCheckBox* Box() const { return static_cast<QCheckBox*>(Widget()); }
@@ -266,7 +268,6 @@ protected:
         });
         return button;
     }
-    bool FillsBackground() const override { return !Control().ParentColor(); }
 
 private:
     QRadioButton* Button() const { return static_cast<QRadioButton*>(Widget()); }
@@ -344,7 +345,6 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override { return new TBitCheckBoxWidget(parent, *this); }
-    bool FillsBackground() const override { return !Control().ParentColor(); }
 
 private:
     TBitCheckBoxWidget* Box() const { return static_cast<TBitCheckBoxWidget*>(Widget()); }

@@ -1,5 +1,6 @@
 #include "view/ControlView.h"
 
+#include "platform/ui/Graphics.h"
 #include "view/Desktop.h"
 #include "view/FormView.h"
 #include "view/QtBridge.h"
@@ -11,14 +12,19 @@ TControlView::TControlView(TFormView& form, TControl& control) : form_(form), co
 TControlView::~TControlView() {
     if (!widget_) return;
     Desktop().UnregisterWidget(widget_);
-    // The widget's signals reach no view from now on; Qt frees it once the
-    // event that may be running on it is done.
-    QObject::disconnect(widget_, nullptr, nullptr, nullptr);
+    // Qt frees the widget once the event that may be running on it is done.
+    Disconnect();
     widget_->hide();
     widget_->deleteLater();
 }
 
 TDesktop& TControlView::Desktop() const { return form_.Desktop(); }
+
+void TControlView::Disconnect() {
+    if (!widget_) return;
+    QObject::disconnect(widget_, nullptr, nullptr, nullptr);
+    for (QObject* inside : widget_->findChildren<QObject*>()) QObject::disconnect(inside, nullptr, nullptr, nullptr);
+}
 
 void TControlView::Build(QWidget* parent) {
     widget_ = CreateWidget(parent);
@@ -50,6 +56,12 @@ void TControlView::Refresh() {
     ApplyEnabled();
     ApplyHint();
     ApplyVisible();
+}
+
+bool TControlView::FillsBackground() const {
+    if (control_.ParentColor()) return false;
+    const TControl* parent = control_.Parent();
+    return !parent || ColorToRGB(parent->Color()) != ColorToRGB(control_.Color());
 }
 
 void TControlView::ApplyBounds() {

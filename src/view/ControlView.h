@@ -56,6 +56,10 @@ public:
     virtual std::optional<std::string> ShownText() const { return std::nullopt; }
     // The text the control should show.
     virtual std::optional<std::string> ModelText() const { return std::nullopt; }
+    // Whether the widget may be larger than the control, from the same
+    // corner: a caption the model sized to its text by the model's metrics
+    // grows to what the real font needs instead of being cut.
+    virtual bool GrowsToText() const { return false; }
     // The check state the widget shows (0 unchecked, 1 checked, 2 grayed)
     // and the one the control has; empty when the control has none.
     virtual std::optional<int> ShownCheck() const { return std::nullopt; }
@@ -69,8 +73,11 @@ protected:
     virtual QWidget* CreateWidget(QWidget* parent) = 0;
     // Runs a model operation the person caused, as the desktop runs them.
     void Act(const std::function<void()>& operation);
+    // Cuts every signal of the widget and of the objects inside it, so
+    // nothing reaches this view once it goes.
+    void Disconnect();
 
-    void ApplyBounds();
+    virtual void ApplyBounds();
     void ApplyVisible();
     void ApplyEnabled();
     void ApplyFont();
@@ -79,7 +86,9 @@ protected:
     // The role the control's Color paints: the window of containers, the
     // base of input fields.
     virtual QPalette::ColorRole ColorRole() const { return QPalette::Window; }
-    virtual bool FillsBackground() const { return true; }
+    // A control coloured as its parent lets the parent show through, so
+    // neighbours that overlap a little (a caption over a frame) both show.
+    virtual bool FillsBackground() const;
 
     // True while the view writes to its own widget, so the widget's signals
     // are not taken for the person's input.

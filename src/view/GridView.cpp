@@ -29,13 +29,22 @@ std::string CheckedValue(const TColumnEditor& e) { return e.CheckValues.substr(0
 
 class TCellModel : public QAbstractTableModel {
 public:
-    explicit TCellModel(TStringGrid& grid) : grid_(grid) {}
+    TCellModel(TStringGrid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
+
+    // The view goes before its widget: the model shows nothing from then on.
+    void Detach() {
+        beginResetModel();
+        detached_ = true;
+        rows_ = cols_ = 0;
+        endResetModel();
+    }
 
     // The shape last shown; the grid may have changed since, until Update.
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : cols_; }
     bool Fixed(const QModelIndex& i) const { return i.row() < grid_.FixedRows() || i.column() < grid_.FixedCols(); }
     QVariant data(const QModelIndex& index, int role) const override {
+        if (detached_) return {};
         const int col = index.column(), row = index.row();
         const TColumnEditor editor = EditorOf(grid_, col);
         const bool check = !Fixed(index) && editor.Kind == TCellEditorKind::ceCheckBox;
@@ -58,7 +67,7 @@ public:
         }
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (Fixed(index)) return Qt::ItemIsEnabled;
+        if (detached_ || Fixed(index)) return Qt::ItemIsEnabled;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         const TColumnEditor editor = EditorOf(grid_, index.column());
         if ((grid_.Options() & goEditing) && !editor.ReadOnly && editor.Kind != TCellEditorKind::ceCheckBox)
@@ -67,6 +76,7 @@ public:
     }
     // Shows the grid afresh: its shape when that changed, its cells always.
     void Update() {
+        if (detached_) return;
         if (rows_ != grid_.RowCount() || cols_ != grid_.ColCount()) {
             beginResetModel();
             rows_ = grid_.RowCount();
@@ -79,6 +89,7 @@ public:
 
 private:
     TStringGrid& grid_;
+    bool detached_ = false;
     int rows_ = grid_.RowCount(), cols_ = grid_.ColCount();
 };
 
@@ -86,10 +97,14 @@ private:
 // the grid's EditCell, which may refuse it.
 class TCellDelegate : public QStyledItemDelegate {
 public:
-    TCellDelegate(TStringGrid& grid, TControlView& view) : grid_(grid), view_(view) {}
+    TCellDelegate(TStringGrid& grid, TControlView& view, QObject* parent)
+        : QStyledItemDelegate(parent), grid_(grid), view_(view) {}
+    bool detached = false;
     QString seed;
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (detached) return QStyledItemDelegate::createEditor(parent, option, index);
         const TColumnEditor editor = EditorOf(grid_, index.column());
         QWidget* made = nullptr;
         if (editor.Kind == TCellEditorKind::cePickList) {
@@ -129,6 +144,7 @@ public:
         if (auto* line = editor->findChild<QLineEdit*>()) line->setText(text);
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        if (detached) return;
         QString text;
         if (auto* box = qobject_cast<QComboBox*>(editor))
             text = box->currentText();
@@ -152,6 +168,11 @@ private:
 class TGridView : public TControlView {
 public:
     using TControlView::TControlView;
+    ~TGridView() override {
+        Disconnect();
+        if (delegate_) delegate_->detached = true;
+        if (model_) model_->Detach();
+    }
 
     void Changed(const std::string& property) override {
         if (property == "Cells" || property == "ColCount" || property == "RowCount" || property == "ColWidths" ||
@@ -185,16 +206,17 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override {
+        auto* grid = static_cast<TStringGrid*>(&Control());
         auto* table = new QTableView(parent);
+        // Owned by the widget, which Qt frees after this view is gone.
+        model_ = new TCellModel(*grid, table);
+        delegate_ = new TCellDelegate(*grid, *this, table);
+        table->setModel(model_);
         table->horizontalHeader()->hide();
         table->verticalHeader()->hide();
         table->setSelectionMode(QAbstractItemView::SingleSelection);
         table->setEditTriggers(QAbstractItemView::DoubleClicked);
-        auto* grid = static_cast<TStringGrid*>(&Control());
-        model_ = std::make_unique<TCellModel>(*grid);
-        delegate_ = std::make_unique<TCellDelegate>(*grid, *this);
-        table->setModel(model_.get());
-        table->setItemDelegate(delegate_.get());
+        table->setItemDelegate(delegate_);
         QObject::connect(table->selectionModel(), &QItemSelectionModel::currentChanged,
                          [this](const QModelIndex& now) { MovedTo(now); });
         QObject::connect(table, &QTableView::clicked, [this](const QModelIndex& at) { Clicked(at); });
@@ -221,8 +243,8 @@ private:
         });
     }
 
-    std::unique_ptr<TCellModel> model_;
-    std::unique_ptr<TCellDelegate> delegate_;
+    QPointer<TCellModel> model_;
+    QPointer<TCellDelegate> delegate_;
 };
 
 }  // namespace

@@ -21,13 +21,22 @@ namespace {
 
 class TItemModel : public QAbstractTableModel {
 public:
-    TItemModel(TListView& list, TControlView& view) : list_(list), view_(view) {}
+    TItemModel(TListView& list, TControlView& view, QObject* parent)
+        : QAbstractTableModel(parent), list_(list), view_(view) {}
+
+    // The view goes before its widget: the model shows nothing from then on.
+    void Detach() {
+        beginResetModel();
+        detached_ = true;
+        rows_ = 0;
+        endResetModel();
+    }
 
     // The shape last shown; the list may have changed since, until Reset.
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : columns_; }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= list_.Items()->Count()) return {};
+        if (detached_ || !index.isValid() || index.row() >= list_.Items()->Count()) return {};
         TListItem* item = list_.Items()->Item(index.row());
         const int column = index.column();
         switch (role) {
@@ -52,17 +61,20 @@ public:
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= list_.Columns()->Count()) return {};
+        if (detached_ || orientation != Qt::Horizontal || role != Qt::DisplayRole ||
+            section >= list_.Columns()->Count())
+            return {};
         return Q(list_.Columns()->Items(section)->Caption());
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (detached_) return f;
         if (index.column() == 0 && list_.Checkboxes()) f |= Qt::ItemIsUserCheckable;
         if (index.column() == 0 && !list_.ReadOnly()) f |= Qt::ItemIsEditable;
         return f;
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (!index.isValid() || index.row() >= list_.Items()->Count()) return false;
+        if (detached_ || !index.isValid() || index.row() >= list_.Items()->Count()) return false;
         TListItem* item = list_.Items()->Item(index.row());
         TListView* list = &list_;
         if (role == Qt::CheckStateRole) {
@@ -78,6 +90,7 @@ public:
         return false;
     }
     void Reset() {
+        if (detached_) return;
         beginResetModel();
         Measure();
         endResetModel();
@@ -91,6 +104,7 @@ private:
 
     TListView& list_;
     TControlView& view_;
+    bool detached_ = false;
     int rows_ = list_.Items()->Count();
     int columns_ = list_.ViewStyle() == TViewStyle::vsReport ? std::max(1, list_.Columns()->Count()) : 1;
 };
@@ -98,6 +112,10 @@ private:
 class TListViewView : public TControlView {
 public:
     using TControlView::TControlView;
+    ~TListViewView() override {
+        Disconnect();
+        if (model_) model_->Detach();
+    }
 
     void Changed(const std::string& property) override {
         if (property == "Items" || property == "ShowColumnHeaders") itemsDirty_ = true;
@@ -151,7 +169,8 @@ protected:
         auto* box = new QWidget(parent);
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
-        model_ = std::make_unique<TItemModel>(*static_cast<TListView*>(&Control()), *this);
+        // Owned by the widget, which Qt frees after this view is gone.
+        model_ = new TItemModel(*static_cast<TListView*>(&Control()), *this, box);
         box_ = box;
         MakeItemView();
         return box;
@@ -165,6 +184,7 @@ private:
         delete items_;
         if (list->ViewStyle() == TViewStyle::vsReport) {
             auto* tree = new QTreeView(box_);
+            tree->setModel(model_);
             tree->setRootIsDecorated(false);
             tree->setUniformRowHeights(true);
             tree->setAllColumnsShowFocus(true);
@@ -176,7 +196,7 @@ private:
             items_ = tree;
         } else {
             auto* view = new QListView(box_);
-            view->setModel(model_.get());
+            view->setModel(model_);
             view->setViewMode(list->ViewStyle() == TViewStyle::vsIcon ? QListView::IconMode : QListView::ListMode);
             view->setFlow(list->ViewStyle() == TViewStyle::vsList ? QListView::TopToBottom : QListView::LeftToRight);
             view->setWrapping(true);
@@ -184,7 +204,7 @@ private:
             items_ = view;
         }
         items_->setObjectName(QStringLiteral("Items"));
-        if (items_->model() != model_.get()) items_->setModel(model_.get());
+        if (items_->model() != model_) items_->setModel(model_);
         items_->setEditTriggers(QAbstractItemView::DoubleClicked);
         items_->setSelectionBehavior(QAbstractItemView::SelectRows);
         box_->layout()->addWidget(items_);
@@ -208,7 +228,7 @@ private:
         Desktop().Defer(this);
     }
 
-    std::unique_ptr<TItemModel> model_;
+    QPointer<TItemModel> model_;
     QWidget* box_ = nullptr;
     QAbstractItemView* items_ = nullptr;
     bool itemsDirty_ = false;  // the model was just set on the view

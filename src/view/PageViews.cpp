@@ -121,7 +121,6 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override { return new QWidget(parent); }
-    bool FillsBackground() const override { return !Control().ParentColor(); }
 };
 
 }  // namespace

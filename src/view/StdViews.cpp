@@ -104,10 +104,6 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override { return new QWidget(parent); }
-    bool FillsBackground() const override {
-        // A control coloured as its parent lets the parent show through.
-        return !Control().ParentColor();
-    }
 };
 
 class TCaptionLabel : public TControlView {
@@ -115,7 +111,8 @@ public:
     using TControlView::TControlView;
 
     void Changed(const std::string& property) override {
-        if (property == "Text") return ShowCaption();
+        if (property == "Text" || property == "Font") ShowCaption();
+        if (property == "Text") return;
         TControlView::Changed(property);
     }
     void Refresh() override {
@@ -144,7 +141,17 @@ protected:
     }
     bool FillsBackground() const override {
         auto* l = dyn_cast<TLabel>(&Control());
-        return l && !l->Transparent() && !l->ParentColor();
+        return l && !l->Transparent() && TControlView::FillsBackground();
+    }
+    bool GrowsToText() const override {
+        auto* l = dyn_cast<TLabel>(&Control());
+        return !l || (l->AutoSize() && !l->WordWrap());
+    }
+    void ApplyBounds() override {
+        TControlView::ApplyBounds();
+        if (!GrowsToText()) return;
+        const QSize needed = Label()->sizeHint();
+        Label()->resize(std::max(Label()->width(), needed.width()), std::max(Label()->height(), needed.height()));
     }
 
 private:
@@ -153,6 +160,7 @@ private:
         auto* l = dyn_cast<TLabel>(&Control());
         const std::string& caption = Control().Caption();
         Label()->setText(Q(!l || l->ShowAccelChar() ? ShownCaption(caption) : caption));
+        ApplyBounds();
     }
 };
 
@@ -202,7 +210,6 @@ protected:
         }
         return frame;
     }
-    bool FillsBackground() const override { return !Control().ParentColor(); }
 
 private:
     TPanelWidget* Panel() const { return static_cast<TPanelWidget*>(Widget()); }
@@ -230,7 +237,6 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override { return new QGroupBox(parent); }
-    bool FillsBackground() const override { return !Control().ParentColor(); }
 
 private:
     QGroupBox* Box() const { return static_cast<QGroupBox*>(Widget()); }

@@ -40,7 +40,9 @@ private:
         if (!w->isWindow()) {
             const QRect g = w->geometry();
             const QRect model(control.Left(), control.Top(), control.Width(), control.Height());
-            if (g != model) Problem(control, "at " + Rect(model) + " shown at " + Rect(g));
+            const bool grown = v->GrowsToText() && g.topLeft() == model.topLeft() && g.width() >= model.width() &&
+                               g.height() >= model.height();
+            if (g != model && !grown) Problem(control, "at " + Rect(model) + " shown at " + Rect(g));
             if (v->ParentView && w->parentWidget() != v->ParentView->ChildArea())
                 Problem(control, "its widget is not inside its parent's");
         } else if (w->size() != QSize(control.Width(), control.Height())) {

@@ -76,8 +76,10 @@ public:
         button = Make<TButton>(this, this, "btnGo", 8, 104, 75, 25, "执行");
         bitButton = Make<TBitBtn>(this, this, "btnOK", 90, 104, 75, 25);
         bitButton->SetKind(TBitBtnKind::bkOK);
-        TBitmap glyph(16, 16);
-        glyph.Fill(clGreen);
+        TBitmap glyph(16, 16);  // a green square on white, the white see-through
+        glyph.Fill(clWhite);
+        for (int y = 3; y < 13; ++y)
+            for (int x = 3; x < 13; ++x) glyph.SetPixel(x, y, clGreen);
         bitButton->SetGlyph(&glyph);
         speed = Make<TSpeedButton>(this, this, "btnSpeed", 172, 104, 50, 25, "快速");
         f2 = Make<TF2Button>(this, this, "btnF2", 228, 104, 25, 25);
