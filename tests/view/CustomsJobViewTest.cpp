@@ -112,10 +112,12 @@ TEST_F(CustomsJobView, TheCheckFailsWhenAWidgetShowsAnotherText) {
     // Written past the model, straight into the widget.
     WidgetOf<QLineEdit>(form->sp01->BeginEdit)->setText("1999/01/01");
     WidgetOf(form->chk02a)->hide();
+    delete WidgetOf(form->chk02b);
     const std::vector<std::string> problems = view::CheckForm(*desktop_, *form);
-    ASSERT_EQ(problems.size(), 2u);
+    ASSERT_EQ(problems.size(), 3u);
     EXPECT_NE(problems[0].find("shown as \"1999/01/01\""), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("chk02a: its widget is hidden"), std::string::npos) << problems[1];
+    EXPECT_NE(problems[2].find("chk02b: has no widget"), std::string::npos) << problems[2];
 }
 
 TEST_F(CustomsJobView, ModelChangesReachTheWidgets) {
@@ -149,11 +151,36 @@ TEST_F(CustomsJobView, KeysAndFocusGoThroughTheModel) {
     Key(form->sp01->BeginEdit, Qt::Key_Tab);
     EXPECT_EQ(form->ActiveControl(), form->sp01->FinalEdit);
     EXPECT_EQ(QApplication::focusWidget(), WidgetOf(form->sp01->FinalEdit));
+    // Enter goes on to the next control, as the form's key handling says.
+    Key(form->sp01->FinalEdit, Qt::Key_Return);
+    ASSERT_NE(form->ActiveControl(), form->sp01->FinalEdit);
+    EXPECT_EQ(QApplication::focusWidget(), ViewOf(form->ActiveControl())->FocusWidget());
     // Ctrl+Tab turns the page.
     Key(form->sp01->FinalEdit, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(form->pgOption->ActivePage(), form->tsOption2);
     EXPECT_EQ(WidgetOf(form->pgOption)->findChild<QTabBar*>()->currentIndex(), 1);
     ExpectShowsModel(*form);
+}
+
+// Leaving a date panel that holds no date: the form's exit check tells so in
+// a real message box and keeps the focus there, in the model and on screen,
+// and the click that would have left it does not happen.
+TEST_F(CustomsJobView, TheExitCheckKeepsTheFocus) {
+    TfrmVTAJ52* form = OpenOnScreen();
+    form->Show();
+    Settle();
+    ClickStart(form->sp01->BeginEdit);
+    Type(form->sp01->BeginEdit, "20261399");
+    std::string told;
+    OnNextDialog([&told](QWidget& dialog) {
+        told = static_cast<QMessageBox&>(dialog).text().toStdString();
+        Press(dialog, "OK");
+    });
+    Click(form->chk02a);  // leaves the panel
+    EXPECT_FALSE(told.empty());
+    EXPECT_TRUE(form->sp01->ContainsControl(form->ActiveControl()));
+    EXPECT_TRUE(form->chk02a->Checked());  // the click did not happen
+    EXPECT_EQ(QApplication::focusWidget(), ViewOf(form->ActiveControl())->FocusWidget());
 }
 
 TEST_F(CustomsJobView, EscapeCancelsTheModalForm) {
