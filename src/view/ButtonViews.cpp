@@ -278,7 +278,7 @@ private:
 // beside it, as the control lays them out.
 class TBitCheckBoxWidget : public QWidget {
 public:
-    TBitCheckBoxWidget(QWidget* parent, TControlView& view) : QWidget(parent), view_(view) {
+    TBitCheckBoxWidget(QWidget* parent, TControlView& view) : QWidget(parent), view_(view.Handle()) {
         setFocusPolicy(Qt::StrongFocus);
     }
     QString caption;
@@ -286,7 +286,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        TControl& c = view_.Control();
+        if (!*view_) return;
+        TControl& c = (*view_)->Control();
         static const char* const glyphs[] = {"UncheckedGlyph", "CheckedGlyph", "GrayedGlyph"};
         static const char* const counts[] = {"UncheckedNumGlyphs", "CheckedNumGlyphs", "GrayedNumGlyphs"};
         const int s = state >= 0 && state <= 2 ? state : 0;
@@ -316,13 +317,14 @@ protected:
         }
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
-        TControl& c = view_.Control();
-        view_.Desktop().Act([&c] { FocusThenClick(c); });
+        TControlView* view = *view_;
+        if (!view || e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
+        TControl& c = view->Control();
+        view->Desktop().Act([&c] { FocusThenClick(c); });
     }
 
 private:
-    TControlView& view_;
+    TControlView::THandle view_;
 };
 
 class TBitCheckBoxView : public TControlView {

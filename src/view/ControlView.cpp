@@ -9,22 +9,21 @@ namespace zb::view {
 
 TControlView::TControlView(TFormView& form, TControl& control) : form_(form), control_(control) {}
 
-TControlView::~TControlView() {
+TControlView::~TControlView() { Release(); }
+
+void TControlView::Release() {
+    *handle_ = nullptr;
     if (!widget_) return;
-    Desktop().UnregisterWidget(widget_);
-    // Qt frees the widget once the event that may be running on it is done.
-    Disconnect();
-    widget_->hide();
-    widget_->deleteLater();
+    QWidget* widget = widget_;
+    widget_ = nullptr;
+    Desktop().UnregisterWidget(widget);
+    QObject::disconnect(widget, nullptr, nullptr, nullptr);
+    for (QObject* inside : widget->findChildren<QObject*>()) QObject::disconnect(inside, nullptr, nullptr, nullptr);
+    widget->hide();
+    widget->deleteLater();
 }
 
 TDesktop& TControlView::Desktop() const { return form_.Desktop(); }
-
-void TControlView::Disconnect() {
-    if (!widget_) return;
-    QObject::disconnect(widget_, nullptr, nullptr, nullptr);
-    for (QObject* inside : widget_->findChildren<QObject*>()) QObject::disconnect(inside, nullptr, nullptr, nullptr);
-}
 
 void TControlView::Build(QWidget* parent) {
     widget_ = CreateWidget(parent);

@@ -25,6 +25,12 @@ public:
     TControlView(const TControlView&) = delete;
     TControlView& operator=(const TControlView&) = delete;
 
+    // What a widget of the view's own holds to reach its view: empty from the
+    // moment the view starts to go, so what Qt sends the widget while it is
+    // hidden and freed reaches nothing.
+    using THandle = std::shared_ptr<TControlView*>;
+    THandle Handle() const { return handle_; }
+
     TControl& Control() const { return control_; }
     TFormView& Form() const { return form_; }
     TDesktop& Desktop() const;
@@ -37,6 +43,10 @@ public:
 
     // Makes the widget under `parent` and shows the control's state.
     void Build(QWidget* parent);
+    // Lets go of the widget while the view is whole: no signal, event or
+    // handle of the widget reaches the view any more, and the widget is
+    // hidden; Qt frees it once the event running now is done.
+    void Release();
     // Follows one change the control told of.
     virtual void Changed(const std::string& property);
     // Shows every property afresh.
@@ -73,9 +83,6 @@ protected:
     virtual QWidget* CreateWidget(QWidget* parent) = 0;
     // Runs a model operation the person caused, as the desktop runs them.
     void Act(const std::function<void()>& operation);
-    // Cuts every signal of the widget and of the objects inside it, so
-    // nothing reaches this view once it goes.
-    void Disconnect();
 
     virtual void ApplyBounds();
     void ApplyVisible();
@@ -98,6 +105,7 @@ private:
     TFormView& form_;
     TControl& control_;
     QPointer<QWidget> widget_;
+    THandle handle_ = std::make_shared<TControlView*>(this);
 };
 
 // The view of a control, chosen by the first class of its chain the view knows.

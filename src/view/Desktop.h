@@ -76,6 +76,11 @@ private:
     std::unique_ptr<TViewDialogs> dialogs_;
     std::vector<std::unique_ptr<TFormView>> gone_;  // freed once the event that lost them is done
     bool flushScheduled_ = false;
+    // A press whose focus change the model refused (an exit check kept the
+    // focus where it was): the press and its release click nothing, as a
+    // window that lost the mouse to the check's message does.
+    const QWidget* refusedFocus_ = nullptr;
+    bool swallowRelease_ = false;
     bool syncingFocus_ = false;
     int acting_ = 0;
 };

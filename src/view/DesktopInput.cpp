@@ -154,6 +154,15 @@ bool TDesktop::MouseEvent(QWidget* widget, QEvent* event) {
                                 : me.button() == Qt::MiddleButton ? TMouseButton::mbMiddle
                                                                   : TMouseButton::mbLeft;
     const bool inside = view->Widget()->rect().contains(at);
+    if (event->type() == QEvent::MouseButtonPress && refusedFocus_ == widget) {
+        refusedFocus_ = nullptr;
+        swallowRelease_ = true;
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && swallowRelease_) {
+        swallowRelease_ = false;
+        return true;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress: Act([&] { control->MouseDown(button, shift, at.x(), at.y()); }); break;
     case QEvent::MouseButtonDblClick: Act([&] { control->DblClick(); }); break;
@@ -178,8 +187,10 @@ void TDesktop::FocusIn(QWidget* widget, QEvent* event) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     if (control && reason == Qt::MouseFocusReason) {
         TCustomForm* form = control->ParentForm();
-        if (form && form->ActiveControl() != control && control != form && control->CanFocus())
+        if (form && form->ActiveControl() != control && control != form && control->CanFocus()) {
             Act([control] { control->SetFocus(); });
+            if (form->ActiveControl() != control) refusedFocus_ = widget;
+        }
     }
     QTimer::singleShot(0, this, [this] { SyncFocus(); });
 }

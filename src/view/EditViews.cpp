@@ -273,22 +273,26 @@ public:
 protected:
     class TBox : public QComboBox {
     public:
-        TBox(QWidget* parent, TComboBoxView& view) : QComboBox(parent), view_(view) {}
+        TBox(QWidget* parent, TComboBoxView& view) : QComboBox(parent), view_(view.Handle()) {}
         void showPopup() override {
-            view_.popupShown_ = true;
-            if (auto* c = dyn_cast<TCustomComboBox>(&view_.Control()); c && !c->DroppedDown())
-                view_.Act([c] { c->SetDroppedDown(true); });
+            if (auto* view = static_cast<TComboBoxView*>(*view_)) {
+                view->popupShown_ = true;
+                if (auto* c = dyn_cast<TCustomComboBox>(&view->Control()); c && !c->DroppedDown())
+                    view->Act([c] { c->SetDroppedDown(true); });
+            }
             QComboBox::showPopup();
         }
         void hidePopup() override {
-            view_.popupShown_ = false;
             QComboBox::hidePopup();
-            if (auto* c = dyn_cast<TCustomComboBox>(&view_.Control()); c && c->DroppedDown())
-                view_.Act([c] { c->SetDroppedDown(false); });
+            auto* view = static_cast<TComboBoxView*>(*view_);
+            if (!view) return;
+            view->popupShown_ = false;
+            if (auto* c = dyn_cast<TCustomComboBox>(&view->Control()); c && c->DroppedDown())
+                view->Act([c] { c->SetDroppedDown(false); });
         }
 
     private:
-        TComboBoxView& view_;
+        THandle view_;
     };
 
     QWidget* CreateWidget(QWidget* parent) override {

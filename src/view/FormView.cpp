@@ -72,6 +72,7 @@ void TFormView::Unbind(TControlView& view) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &view), siblings.end());
     }
     TControl& control = view.Control();
+    view.Release();
     control.OnModelChange.Clear();
     link_->RemoveFreeNotification(&control);
     desktop_.Forget(&view);

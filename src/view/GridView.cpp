@@ -169,7 +169,6 @@ class TGridView : public TControlView {
 public:
     using TControlView::TControlView;
     ~TGridView() override {
-        Disconnect();
         if (delegate_) delegate_->detached = true;
         if (model_) model_->Detach();
     }

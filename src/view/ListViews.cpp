@@ -113,7 +113,6 @@ class TListViewView : public TControlView {
 public:
     using TControlView::TControlView;
     ~TListViewView() override {
-        Disconnect();
         if (model_) model_->Detach();
     }
 

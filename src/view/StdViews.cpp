@@ -22,25 +22,28 @@ namespace {
 
 class TFormWindow : public QWidget {
 public:
-    explicit TFormWindow(TControlView& view) : QWidget(nullptr, Qt::Window), view_(view) {}
+    explicit TFormWindow(TControlView& view) : QWidget(nullptr, Qt::Window), view_(view.Handle()) {}
     bool placing = false;
 
 protected:
     // The model decides whether the form closes (its close query and action).
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
-        auto& form = static_cast<TCustomForm&>(view_.Control());
-        view_.Desktop().Act([&form] { form.Close(); });
+        TControlView* view = *view_;
+        if (!view) return;
+        auto& form = static_cast<TCustomForm&>(view->Control());
+        view->Desktop().Act([&form] { form.Close(); });
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        if (placing || !event->spontaneous()) return;
-        TControl& form = view_.Control();
-        view_.Desktop().Act([&form, this] { form.SetBounds(form.Left(), form.Top(), width(), height()); });
+        TControlView* view = *view_;
+        if (placing || !event->spontaneous() || !view) return;
+        TControl& form = view->Control();
+        view->Desktop().Act([&form, this] { form.SetBounds(form.Left(), form.Top(), width(), height()); });
     }
 
 private:
-    TControlView& view_;
+    TControlView::THandle view_;
 };
 
 class TFormWindowView : public TControlView {
@@ -284,21 +287,22 @@ protected:
 // control it follows.
 class TSplitterWidget : public QWidget {
 public:
-    TSplitterWidget(QWidget* parent, TControlView& view) : QWidget(parent), view_(view) {}
+    TSplitterWidget(QWidget* parent, TControlView& view) : QWidget(parent), view_(view.Handle()) {}
 
 protected:
     void mousePressEvent(QMouseEvent* e) override { from_ = e->globalPosition().toPoint(); }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        auto* splitter = dyn_cast<TSplitter>(&view_.Control());
+        TControlView* view = *view_;
+        auto* splitter = view ? dyn_cast<TSplitter>(&view->Control()) : nullptr;
         if (!splitter) return;
         const QPoint d = e->globalPosition().toPoint() - from_;
         const bool across = splitter->Align() == TAlign::alLeft || splitter->Align() == TAlign::alRight;
         const int delta = across ? d.x() : d.y();
-        if (delta != 0) view_.Desktop().Act([splitter, delta] { splitter->MoveBy(delta); });
+        if (delta != 0) view->Desktop().Act([splitter, delta] { splitter->MoveBy(delta); });
     }
 
 private:
-    TControlView& view_;
+    TControlView::THandle view_;
     QPoint from_;
 };
 

@@ -232,19 +232,21 @@ TEST_F(CustomsJobView, InputQueuesTheJobARunRequestQueues) {
     });
     EXPECT_EQ(WidgetOf<QPushButton>(form->btnOk)->text().toStdString(), "后台处理");
     Click(form->btnOk);
-    ASSERT_EQ(form->ResultCode, 1) << form->MessageLog();
-    const std::string id = form->ResultData.ToString();
-    EXPECT_NE(confirmed.find(id), std::string::npos) << confirmed;
+    // Queued and confirmed, the form has closed itself (and is gone).
     EXPECT_TRUE(Closed());
     form_ = nullptr;
+    ASSERT_EQ(Jobs().size(), 1u);
+    EXPECT_NE(confirmed.find(Jobs()[0].Id), std::string::npos) << confirmed;
 
     // The same conditions as a run request.
     TfrmVTAJ52* requested = Open();
     requested->ApplyRequest(RunRequestBlock(runmode::SubmitQuietly, {{"sp01", RangeValue("2026/07/01", "2026/12/31")},
                                                                      {"SP03", ListValue({{offered}})},
                                                                      {"chk02f", Variant("N")}}));
-    Application().ProcessMessages();
-    ASSERT_EQ(requested->ResultCode, 1) << requested->MessageLog();
+    const int requestedResult = requested->ResultCode;
+    EXPECT_EQ(requestedResult, 1) << requested->MessageLog();
+    EXPECT_TRUE(Closed());
+    form_ = nullptr;
     const std::vector<test::StoredJob> jobs = Jobs();
     ASSERT_EQ(jobs.size(), 2u);
     const Variant byInput = ArrayElement(jobs[0].Params, jobparams::Values);
