@@ -4,6 +4,8 @@
 // same job a run request queues.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
+#include <QDate>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -181,6 +183,25 @@ TEST_F(CustomsJobView, TheExitCheckKeepsTheFocus) {
     EXPECT_TRUE(form->sp01->ContainsControl(form->ActiveControl()));
     EXPECT_TRUE(form->chk02a->Checked());  // the click did not happen
     EXPECT_EQ(QApplication::focusWidget(), ViewOf(form->ActiveControl())->FocusWidget());
+}
+
+// F2 in a date field opens the shell's date picker; the day picked there is
+// the field's date.
+TEST_F(CustomsJobView, F2InADateFieldPicksADay) {
+    TfrmVTAJ52* form = OpenOnScreen();
+    form->Show();
+    Settle();
+    ClickStart(form->sp01->BeginEdit);
+    OnNextDialog([](QWidget& dialog) {
+        EXPECT_EQ(dialog.objectName().toStdString(), "DayPicker");
+        auto* calendar = dialog.findChild<QCalendarWidget*>(QStringLiteral("Calendar"));
+        ASSERT_TRUE(calendar);
+        calendar->setSelectedDate(QDate(2026, 7, 1));
+        Press(dialog, "OK");
+    });
+    Key(form->sp01->BeginEdit, Qt::Key_F2);
+    EXPECT_EQ(form->sp01->BeginEdit->Text(), "2026/07/01");
+    EXPECT_EQ(WidgetOf<QLineEdit>(form->sp01->BeginEdit)->text().toStdString(), "2026/07/01");
 }
 
 TEST_F(CustomsJobView, EscapeCancelsTheModalForm) {
