@@ -13,6 +13,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
   locales
+  # The desktop view: Qt 6 Widgets, a CJK font for the Chinese texts, and a
+  # virtual display for a person to try the windows without a desktop.
+  qt6-base-dev fonts-noto-cjk xvfb xauth
 )
 
 missing=()
