@@ -368,7 +368,7 @@ std::vector<TRunRecord> TJobRunner::Recover() {
 
 void TJobRunner::Interrupt(TRunRecord& r) {
     r.Finished = Stamp(ServerNow());
-    r.Message = "interrupted: the server ended during the run";
+    r.Message = "the server ended during the run";
     std::optional<TJobSchedule> schedule;
     {
         TZbADOQuery q(&conn_);
