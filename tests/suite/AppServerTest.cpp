@@ -31,7 +31,7 @@ constexpr const char* kProgID = "ReportCounterS.dmReportCounter";
 std::string AppServerProgram() { return (test::BuildBinDir() / "vtaj52-appserver").string(); }
 
 // A job parameter array as the option form builds it: environment 1..12,
-// captions and values 1..3, and a schedule record behind them.
+// captions and values 1..3, and a periodic schedule behind them.
 Variant SampleParams(const std::string& user) {
     Variant env = VarArrayCreate({1, 12});
     env[1] = Variant("VTAJ52");
@@ -54,8 +54,8 @@ Variant SampleParams(const std::string& user) {
     values[1] = RangeValue("20260101", "20260131");
     values[2] = Variant("Y");
     values[3] = Variant(std::string());
-    Variant schedule = VarArrayOf({Variant(1), Variant("20260301"), Variant(Null), Variant(0.5)});
-    return VarArrayOf({env, captions, values, schedule});
+    Variant schedule = ScheduleRecord("10:30", PeriodDays("1"), CycleRange("20260305", TCycleEnd::AfterRuns, "3"));
+    return VarArrayOf({env, captions, values, schedule, ConditionMap({})});
 }
 
 class AppServerTest : public ::testing::Test {
@@ -63,6 +63,13 @@ protected:
     void SetUp() override {
         if (FindSqliteOdbcDriver().empty()) GTEST_SKIP() << "no SQLite ODBC driver";
         db_ = (dir_.Path() / "suite.db").string();
+        MakeDatabase(db_);
+    }
+    // An empty SQLite file: the server makes its tables, not its database.
+    static void MakeDatabase(const std::string& file) {
+        TZbADOConnection conn;
+        conn.SetConnectionString(SqliteConnectionString(file));
+        conn.Open();
     }
     Variant InProcessServer() {
         registry_.Write("[HKEY_CLASSES_ROOT\\" + std::string(kProgID) +
@@ -122,7 +129,7 @@ TEST_F(AppServerTest, RequestOverTheSocketAndInProcessAreStoredAlike) {
     EXPECT_NE(listed.find("\"jobid\":\"" + localAnswer + "\""), std::string::npos);
     EXPECT_EQ(Count(listed, "\"runmode\":\"2\""), 2);
     EXPECT_EQ(Count(listed, "\"runtime\":\"2026-03-05 10:30:15\""), 2);
-    EXPECT_EQ(Count(listed, "\"schedule\":" + VarArrayOf({params[3]}).ToJson()), 2);
+    EXPECT_EQ(Count(listed, "\"schedule\":" + VarArrayOf({params[3], params[4]}).ToJson()), 2);
     EXPECT_EQ(Count(listed, "\"status\":\"QUEUED\""), 2);
     // The stored array reads back as the very array sent.
     auto p = listed.find(stored);
@@ -287,6 +294,7 @@ TEST_F(AppServerTest, ServerWritesAheadUnlessToldToBeDurable) {
         return LowerCase(q.Fields(0).AsString());
     };
     const std::string durable = (dir_.Path() / "durable.db").string();
+    MakeDatabase(durable);
     for (const auto& args : {std::vector<std::string>{AppServerProgram(), "list", "--database", db_},
                              std::vector<std::string>{AppServerProgram(), "list", "--durable", "--database", durable}})
         EXPECT_EQ(test::RunProgram(args).status, 0);

@@ -117,6 +117,7 @@ std::string OdbcConnectionAttribute(std::string_view text, std::string_view name
         const std::string key = Trim(text.substr(i, eq - i));
         std::string value;
         std::size_t next = eq + 1;
+        while (next < text.size() && text[next] == ' ') ++next;
         if (next < text.size() && text[next] == '{') {
             // Braced: up to the closing brace; a doubled one stands for itself.
             for (++next; next < text.size(); ++next) {
