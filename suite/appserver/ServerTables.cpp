@@ -65,7 +65,7 @@ struct Index {
     const char* columns;
 };
 constexpr Index kIndexes[] = {
-    {"ZBJOBS_DUE", "ZBJOBS", "STATUS, NEXTRUN"},
+    {"ZBJOBS_DUE", "ZBJOBS", "STATUS, NEXTRUN, JOBID"},
     {"ZBQUEUERUNS_STATE", "ZBQUEUERUNS", "STATE, SERVER"},
 };
 
