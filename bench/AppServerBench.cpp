@@ -49,8 +49,8 @@ public:
         make.SetConnectionString(SqliteConnectionString(database));
         make.Open();
         make.Close();
-        std::vector<std::string> args = {(BinDir() / "vtaj52-appserver").string(), "--port", "0", "--database",
-                                         database, "--no-runner"};
+        std::vector<std::string> args = {
+            (BinDir() / "vtaj52-appserver").string(), "--port", "0", "--database", database, "--no-runner"};
         if (durable) args.push_back("--durable");
         int out[2];
         if (pipe(out) != 0) return;

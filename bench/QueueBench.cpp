@@ -42,8 +42,8 @@ public:
         fs::copy_file(BinDir() / "BENCHS.so", folder_ / "server" / "S_PKG" / "BENCHS.so", ec);
         if (ec) return;
         std::ofstream(folder_ / "server" / "OrkelS.ini") << "[WorkDLLPath]\nPath1=S_PKG/\n";
-        std::ofstream(folder_ / "registry.ini") << "[HKEY_LOCAL_MACHINE\\Software\\ZEB\\Orkel]\nServerPath="
-                                                << (folder_ / "server").string() << "/\n";
+        std::ofstream(folder_ / "registry.ini")
+            << "[HKEY_LOCAL_MACHINE\\Software\\ZEB\\Orkel]\nServerPath=" << (folder_ / "server").string() << "/\n";
         setenv("ZB_REGISTRY", (folder_ / "registry.ini").c_str(), 1);
         const std::string file = (folder_ / "server" / "suite.db").string();
         {
@@ -122,9 +122,9 @@ BENCHMARK(BM_DispatchDueJobs)
 Variant DailyParams() {
     Variant params = BenchJob(0);
     VarArrayRedim(params, jobparams::ConditionMap);
-    params[jobparams::Schedule] =
-        ScheduleRecord("09:05", PeriodDays("1"), CycleRange("20260101", TCycleEnd::Never));
-    const TDateShift begin{true, "-1", ShiftMonths, ShiftFirstDay, "0"}, end{true, "-1", ShiftMonths, ShiftLastDay, "0"};
+    params[jobparams::Schedule] = ScheduleRecord("09:05", PeriodDays("1"), CycleRange("20260101", TCycleEnd::Never));
+    const TDateShift begin{true, "-1", ShiftMonths, ShiftFirstDay, "0"},
+        end{true, "-1", ShiftMonths, ShiftLastDay, "0"};
     params[jobparams::ConditionMap] = ConditionMap({ConditionWithSlot(RangeCondition("sp01", begin, end, "D"), 1)});
     return params;
 }

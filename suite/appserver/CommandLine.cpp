@@ -86,9 +86,8 @@ struct Named {
     bool takesJob;
 };
 constexpr Named kCommands[] = {
-    {"serve", TCommand::Serve, false},   {"run", TCommand::Run, false},
-    {"list", TCommand::List, false},     {"jobs", TCommand::Jobs, false},
-    {"runs", TCommand::Runs, true},      {"next-runs", TCommand::NextRuns, true},
+    {"serve", TCommand::Serve, false},  {"run", TCommand::Run, false},  {"list", TCommand::List, false},
+    {"jobs", TCommand::Jobs, false},    {"runs", TCommand::Runs, true}, {"next-runs", TCommand::NextRuns, true},
     {"cancel", TCommand::Cancel, true},
 };
 

@@ -66,8 +66,7 @@ std::string RunJobLibrary(const TJobLibraryCall& call) {
     }
     const std::string message = controller->LastMessage();
     controller.reset();
-    if (!failure.empty())
-        throw EOleError(failure == message || message.empty() ? failure : failure + "; " + message);
+    if (!failure.empty()) throw EOleError(failure == message || message.empty() ? failure : failure + "; " + message);
     return message;
 }
 

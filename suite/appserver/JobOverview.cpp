@@ -55,8 +55,7 @@ std::vector<std::pair<std::string, std::string>> MovingConditions(const Variant&
     for (int i = 1; i < ArrayCount(map); ++i) {
         const std::string def = VarToStr(ArrayElement(map, i));
         const bool range = IsRangeCondition(def);
-        const std::string slot =
-            ConditionField(def, range ? condfield::RangeFields + 1 : condfield::SingleFields + 1);
+        const std::string slot = ConditionField(def, range ? condfield::RangeFields + 1 : condfield::SingleFields + 1);
         int index = 0;
         if (!TryStrToInt(slot, index) || index < 1 || index > ArrayCount(values)) continue;
         const Variant value = ArrayElement(values, index - 1);
@@ -183,8 +182,7 @@ std::vector<TRunRecord> TJobOverview::Runs(const std::string& jobId) {
 
 std::vector<TComingRun> TJobOverview::ComingRuns(const std::string& jobId, std::int64_t count, double now) {
     TZbADOQuery q(&conn_);
-    q.SetSQLText(
-        "SELECT JOBKIND, PARAMS, RUNMODE, RUNTIME, CREATE_DATE, STATUS, RUNSEQ FROM ZBJOBS WHERE JOBID = :ID");
+    q.SetSQLText("SELECT JOBKIND, PARAMS, RUNMODE, RUNTIME, CREATE_DATE, STATUS, RUNSEQ FROM ZBJOBS WHERE JOBID = :ID");
     q.ParamByName("ID").SetAsString(jobId);
     q.Open();
     if (q.IsEmpty()) NoSuchJob(jobId);
@@ -192,8 +190,9 @@ std::vector<TComingRun> TJobOverview::ComingRuns(const std::string& jobId, std::
     std::vector<TComingRun> coming;
     if (q.FieldByName("JOBKIND").AsString() != "Q" || (status != "QUEUED" && status != "RUNNING")) return coming;
     const Variant params = Variant::FromJson(q.FieldByName("PARAMS").AsString());
-    const TJobSchedule s = StoredJobSchedule(params, q.FieldByName("RUNMODE").AsInteger(),
-                                             q.FieldByName("RUNTIME").AsString(), q.FieldByName("CREATE_DATE").AsString());
+    const TJobSchedule s =
+        StoredJobSchedule(params, q.FieldByName("RUNMODE").AsInteger(), q.FieldByName("RUNTIME").AsString(),
+                          q.FieldByName("CREATE_DATE").AsString());
     std::int64_t run = q.FieldByName("RUNSEQ").AsInteger();
     // A running job's coming runs begin after the one it is at; of runs
     // missed, the runner takes the latest only.

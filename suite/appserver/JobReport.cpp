@@ -106,8 +106,9 @@ std::string JobsText(const std::vector<TJobSummary>& jobs) {
     out << Pad("JOB", 16) << Pad("PROGRAM", 9) << Pad("KIND", 10) << Pad("STATE", 11) << Pad("NEXT RUN", 21)
         << Pad("RUNS", 6) << "LAST RUN\n";
     for (const TJobSummary& j : jobs)
-        out << Pad(j.JobID, 16) << Pad(j.Program, 9) << Pad(j.Kind, 10) << Pad(j.State, 11) << Pad(OrDash(j.NextRun), 21)
-            << Pad(j.Kind == "direct" ? "-" : std::to_string(j.Runs), 6) << LastRunText(j) << '\n';
+        out << Pad(j.JobID, 16) << Pad(j.Program, 9) << Pad(j.Kind, 10) << Pad(j.State, 11)
+            << Pad(OrDash(j.NextRun), 21) << Pad(j.Kind == "direct" ? "-" : std::to_string(j.Runs), 6) << LastRunText(j)
+            << '\n';
     return out.str();
 }
 
@@ -147,7 +148,8 @@ std::string ComingRunsText(const TJobSummary& job, const std::vector<TComingRun>
     out << Pad("RUN", 7) << Pad("DUE", 21) << "CONDITIONS\n";
     for (const TComingRun& c : runs) {
         std::string conditions;
-        for (const auto& [name, value] : c.Conditions) conditions += (conditions.empty() ? "" : ", ") + name + " " + value;
+        for (const auto& [name, value] : c.Conditions)
+            conditions += (conditions.empty() ? "" : ", ") + name + " " + value;
         out << Pad(std::to_string(c.Number), 7) << Pad(c.Due, 21) << OrDash(conditions) << '\n';
     }
     return out.str();

@@ -39,8 +39,7 @@ constexpr const char* kDueCondition =
 std::string DueJobSql(TSqlDialect dialect) {
     const std::string columns = kJobColumns;
     switch (dialect) {
-    case TSqlDialect::PostgreSQL:
-        return "SELECT " + columns + kDueCondition + " LIMIT 1 FOR UPDATE SKIP LOCKED";
+    case TSqlDialect::PostgreSQL: return "SELECT " + columns + kDueCondition + " LIMIT 1 FOR UPDATE SKIP LOCKED";
     case TSqlDialect::SqlServer:
         return "SELECT TOP 1 " + columns +
                " FROM ZBJOBS WITH (UPDLOCK, READPAST, ROWLOCK) WHERE STATUS = 'QUEUED' AND JOBKIND = 'Q'"
@@ -158,9 +157,9 @@ std::optional<TJobRunner::Claim> TJobRunner::ClaimDue(double now) {
             r.Due = q.FieldByName("NEXTRUN").AsString();
             try {
                 c.params = Variant::FromJson(q.FieldByName("PARAMS").AsString());
-                c.schedule = StoredJobSchedule(c.params, q.FieldByName("RUNMODE").AsInteger(),
-                                               q.FieldByName("RUNTIME").AsString(),
-                                               q.FieldByName("CREATE_DATE").AsString());
+                c.schedule =
+                    StoredJobSchedule(c.params, q.FieldByName("RUNMODE").AsInteger(),
+                                      q.FieldByName("RUNTIME").AsString(), q.FieldByName("CREATE_DATE").AsString());
                 r.Occurrence = c.schedule->LatestDue(r.Occurrence, now);
                 const auto due = c.schedule->RunAt(r.Occurrence);
                 if (!due) throw EOleError("the job's schedule has no run left");
@@ -209,8 +208,8 @@ void TJobRunner::Run(Claim& c) {
     TRunRecord& r = c.run;
     try {
         if (!c.problem.empty()) throw EOleError(c.problem);
-        const Variant values = c.schedule->Periodic() ? ValuesForRun(c.params, r.RunDate)
-                                                      : ArrayElement(c.params, jobparams::Values);
+        const Variant values =
+            c.schedule->Periodic() ? ValuesForRun(c.params, r.RunDate) : ArrayElement(c.params, jobparams::Values);
         r.Conditions = values.ToJson();
         TJobLibraryCall call;
         call.Answer = r.JobID;
@@ -248,8 +247,7 @@ struct NextStep {
 
 NextStep AfterRun(const std::optional<TJobSchedule>& schedule, std::int64_t occurrence, bool failed) {
     if (schedule) {
-        if (const auto next = schedule->RunAt(occurrence + 1))
-            return {kQueued, Variant(Stamp(*next)), occurrence + 1};
+        if (const auto next = schedule->RunAt(occurrence + 1)) return {kQueued, Variant(Stamp(*next)), occurrence + 1};
         // A periodic job has run its cycle; its last run tells how that went.
         if (schedule->Periodic()) return {kFinished, Variant(Null), occurrence};
     }
@@ -271,8 +269,8 @@ void BindMoveOn(TZbADOQuery& q, const NextStep& step, const TRunRecord& r) {
 void TJobRunner::Finish(Claim& c) {
     TRunRecord& r = c.run;
     r.Finished = Stamp(ServerNow());
-    const NextStep step = AfterRun(c.problem.empty() ? c.schedule : std::nullopt, r.Occurrence,
-                                   r.State != Lower(kFinished));
+    const NextStep step =
+        AfterRun(c.problem.empty() ? c.schedule : std::nullopt, r.Occurrence, r.State != Lower(kFinished));
     for (int attempt = 1;; ++attempt) {
         try {
             TDbTransaction t(conn_, dialect_);
@@ -323,7 +321,8 @@ void TJobRunner::Notify(Claim& c) {
         fault = e.what();
     }
     // The run has ended already; what became of its notice is added to its record.
-    if (!fault.empty()) r.Message += (r.Message.empty() ? "" : "; ") + std::string("the receivers were not told: ") + fault;
+    if (!fault.empty())
+        r.Message += (r.Message.empty() ? "" : "; ") + std::string("the receivers were not told: ") + fault;
     TZbADOQuery q(&conn_);
     q.SetSQLText("UPDATE ZBQUEUERUNS SET NOTICE = :N, MESSAGE = :MSG WHERE JOBID = :ID AND RUNNO = :RUNNO");
     q.ParamByName("N").SetAsString(r.Notice);
@@ -425,10 +424,9 @@ void TJobRunner::AdoptStoredJobs() {
         std::string status = kQueued, message;
         Variant nextRun;
         try {
-            const TJobSchedule s = StoredJobSchedule(Variant::FromJson(q.FieldByName("PARAMS").AsString()),
-                                                     q.FieldByName("RUNMODE").AsInteger(),
-                                                     q.FieldByName("RUNTIME").AsString(),
-                                                     q.FieldByName("CREATE_DATE").AsString());
+            const TJobSchedule s = StoredJobSchedule(
+                Variant::FromJson(q.FieldByName("PARAMS").AsString()), q.FieldByName("RUNMODE").AsInteger(),
+                q.FieldByName("RUNTIME").AsString(), q.FieldByName("CREATE_DATE").AsString());
             const auto first = s.RunAt(0);
             if (!first) throw EOleError("the job's schedule has no run within its cycle range");
             nextRun = Variant(Stamp(*first));

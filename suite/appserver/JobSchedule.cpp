@@ -66,8 +66,7 @@ TJobSchedule TJobSchedule::FromParams(const Variant& params, double due, double 
     s.periodic_ = true;
     const std::string runTime = VarToStr(ArrayElement(record, schedule::RunTime));
     if (runTime.size() != 5 || runTime[2] != ':' || !TryStrToInt(runTime.substr(0, 2), s.hour_) ||
-        !TryStrToInt(runTime.substr(3, 2), s.minute_) || s.hour_ < 0 || s.hour_ > 23 || s.minute_ < 0 ||
-        s.minute_ > 59)
+        !TryStrToInt(runTime.substr(3, 2), s.minute_) || s.hour_ < 0 || s.hour_ > 23 || s.minute_ < 0 || s.minute_ > 59)
         Unreadable("the run time \"" + runTime + "\" is no time hh:mm");
 
     const Variant range = ArrayElement(record, schedule::Range);
@@ -214,9 +213,7 @@ std::string TJobSchedule::Describe() const {
     case Kind::Once: return "once at " + Stamp(due_);
     case Kind::Days: every = "every " + Plural(every_, "day"); break;
     case Kind::Weeks: every = "every " + Plural(every_, "week") + " on " + kWeekdays[weekday_]; break;
-    case Kind::MonthDay:
-        every = "every " + Plural(every_, "month") + " on day " + std::to_string(dayOfMonth_);
-        break;
+    case Kind::MonthDay: every = "every " + Plural(every_, "month") + " on day " + std::to_string(dayOfMonth_); break;
     case Kind::MonthWeekday:
         every = "every " + Plural(every_, "month") + " on the " + kOrdinals[ordinal_] + " " + kWeekdays[weekday_];
         break;
@@ -248,11 +245,10 @@ Variant ValuesForRun(const Variant& params, const std::string& runDate) {
     const Variant values = ArrayElement(params, jobparams::Values);
     const Variant map = ArrayElement(params, jobparams::ConditionMap);
     if (ArrayCount(params) <= jobparams::ConditionMap || ArrayCount(map) == 0) return values;
-    const Variant moved = RecomputeConditionDates(
-        ConditionJobRecord(values, ArrayElement(params, jobparams::Schedule), map), runDate);
+    const Variant moved =
+        RecomputeConditionDates(ConditionJobRecord(values, ArrayElement(params, jobparams::Schedule), map), runDate);
     // A run with its conditions emptied would act on everything: it does not run.
-    if (!moved.IsArray())
-        throw EOleError("the job's moving date conditions cannot be worked out for " + runDate);
+    if (!moved.IsArray()) throw EOleError("the job's moving date conditions cannot be worked out for " + runDate);
     return moved;
 }
 

@@ -43,17 +43,17 @@ private:
 
     bool periodic_ = false;
     Kind kind_ = Kind::Once;
-    double due_ = 0;           // Once: the time; Hours: the first run
-    std::string first_;        // the first run date "yyyymmdd" (days, weeks, months)
-    std::int64_t every_ = 1;   // n days, weeks or months
-    int weekday_ = 0;          // 0 = Sunday
-    int dayOfMonth_ = 1;       // MonthDay
-    int ordinal_ = 0;          // MonthWeekday: 0..3 first to fourth, 4 last
-    double hours_ = 0;         // Hours
+    double due_ = 0;          // Once: the time; Hours: the first run
+    std::string first_;       // the first run date "yyyymmdd" (days, weeks, months)
+    std::int64_t every_ = 1;  // n days, weeks or months
+    int weekday_ = 0;         // 0 = Sunday
+    int dayOfMonth_ = 1;      // MonthDay
+    int ordinal_ = 0;         // MonthWeekday: 0..3 first to fourth, 4 last
+    double hours_ = 0;        // Hours
     int hour_ = 0, minute_ = 0;
-    std::string start_;        // the cycle range's start "yyyymmdd"
+    std::string start_;  // the cycle range's start "yyyymmdd"
     std::optional<std::int64_t> limit_;
-    std::string endDate_;      // "yyyymmdd", empty without end date
+    std::string endDate_;  // "yyyymmdd", empty without end date
 };
 
 // The schedule of a stored job from its row: its parameters, run mode, run

@@ -1,6 +1,5 @@
 #include "ServerClock.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/core/DateTime.h"

@@ -107,8 +107,7 @@ std::string IndexStatement(TSqlDialect dialect, const Index& index) {
         std::string("CREATE INDEX ") + index.name + " ON " + index.table + " (" + index.columns + ")";
     if (dialect == TSqlDialect::SqlServer)
         return std::string("IF NOT EXISTS (SELECT * FROM sys.indexes WHERE name = '") + index.name + "') " + create;
-    return std::string("CREATE INDEX IF NOT EXISTS ") + index.name + " ON " + index.table + " (" + index.columns +
-           ")";
+    return std::string("CREATE INDEX IF NOT EXISTS ") + index.name + " ON " + index.table + " (" + index.columns + ")";
 }
 
 }  // namespace

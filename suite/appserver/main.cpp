@@ -57,9 +57,9 @@ int Serve(const TCommandLine& line, const std::string& connection) {
     auto log = [](const std::string& text) { std::cerr << "vtaj52-appserver: " << text << std::endl; };
     std::unique_ptr<TRunnerLoop> runners;
     if (!line.NoRunner)
-        runners = std::make_unique<TRunnerLoop>(connection, TRunnerIdentity::ThisProcess(line.Name),
-                                                static_cast<int>(line.Runners), static_cast<int>(line.PollInterval),
-                                                log);
+        runners =
+            std::make_unique<TRunnerLoop>(connection, TRunnerIdentity::ThisProcess(line.Name),
+                                          static_cast<int>(line.Runners), static_cast<int>(line.PollInterval), log);
     zb::TRemoteServer server;
     server.SetAddress(line.Address);
     server.SetPort(static_cast<std::uint16_t>(line.Port));

@@ -153,7 +153,8 @@ TEST(RemoteProtocol, WhatAPayloadDecodesIntoIsBounded) {
     EXPECT_THROW(DecodeVariant(text, 4000), EFrameError);
     EXPECT_EQ(DecodeVariant(text, 6000).ToString().size(), 5000u);
     // A call's arguments count against the same limit.
-    const std::string call = U32(0) + std::string(1, '\0') + U32(1) + "X" + U32(100) + std::string(100, Tag(VarType::Empty)[0]);
+    const std::string call =
+        U32(0) + std::string(1, '\0') + U32(1) + "X" + U32(100) + std::string(100, Tag(VarType::Empty)[0]);
     EXPECT_EQ(DecodeCall(call).args.size(), 100u);
     EXPECT_THROW(DecodeCall(call, nullptr, 100 * sizeof(Variant)), EFrameError);
 }

@@ -273,7 +273,8 @@ TEST_F(RemoteServerTest, OneAddressHoldsOnlyItsShareOfTheConnections) {
         EXPECT_STREQ(e.what(), "Too many connections from 127.0.0.1");
     }
     second.Close();
-    for (int i = 0; i < 50 && server_.ConnectionCount() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 50 && server_.ConnectionCount() > 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     third.Open();
     EXPECT_EQ(third.AppServer().Call("Echo", {Variant(3)}).ToInt(), 3);
 }

@@ -48,7 +48,8 @@ TEST(SqlParameters, ConnectionStringsNameTheirDatabase) {
         const char* names;
     } cases[] = {
         {"DRIVER=/usr/lib/odbc/libsqlite3odbc.so;Database=/srv/suite.db;JournalMode=WAL;", "/srv/suite.db"},
-        {"DRIVER={PostgreSQL ANSI};Server=10.0.0.5;Port=5432;Database=suite;UID=zb;PWD=secret", "suite on 10.0.0.5:5432"},
+        {"DRIVER={PostgreSQL ANSI};Server=10.0.0.5;Port=5432;Database=suite;UID=zb;PWD=secret",
+         "suite on 10.0.0.5:5432"},
         {"DSN=suite;UID=zb;PWD={a;b}", "data source suite"},
         {"driver=x; database = {/a;b.db} ;pwd=p", "/a;b.db"},
         {"DRIVER=x", "the database"},

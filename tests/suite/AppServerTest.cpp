@@ -137,6 +137,32 @@ TEST_F(AppServerTest, RequestOverTheSocketAndInProcessAreStoredAlike) {
     EXPECT_TRUE(Variant::FromJson(listed.substr(p + 9, params.ToJson().size())) == params);
 }
 
+// A queued job that could never run, or that would swell every listing, is
+// refused when it is sent, with the reason for ErrorDescript.
+TEST_F(AppServerTest, AJobTheServerCannotKeepIsRefusedWithItsReason) {
+    Variant server = InProcessServer();
+    Variant huge = SampleParams("admin");
+    huge[2][2] = Variant(std::string(5u << 20, 'x'));
+    Variant unreadable = SampleParams("admin");
+    unreadable[3] = ScheduleRecord("10:30", PeriodWeeks("1", 9), CycleRange("20260305", TCycleEnd::Never));
+    Variant ended = SampleParams("admin");
+    ended[3] = ScheduleRecord("10:30", PeriodDays("1"), CycleRange("20260305", TCycleEnd::OnDate, "20260101"));
+    const struct {
+        Variant params;
+        const char* says;
+    } cases[] = {
+        {huge, "the job is too large to keep: its parameters take"},
+        {unreadable, "the job's schedule cannot give run dates: the weekday"},
+        {ended, "the job's schedule has no run within its cycle range"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(server.Call("Request", {c.params}).ToString(), "ERROR") << c.says;
+        EXPECT_NE(server.Call("ErrorDescript").ToString().find(c.says), std::string::npos)
+            << server.Call("ErrorDescript").ToString();
+    }
+    EXPECT_EQ(Count(List(), "\"jobid\":\""), 0);
+}
+
 TEST_F(AppServerTest, RegisteredJobCarriesItsOutcome) {
     Variant server = InProcessServer();
     std::string answer = server.Call("Request1", {SampleParams("u1"), Variant("WS01")}).ToString();
@@ -253,8 +279,28 @@ TEST_F(AppServerTest, ListingIsJsonWhateverTheRowsHold) {
 TEST_F(AppServerTest, DaemonCommandLine) {
     test::ProgramRun help = test::RunProgram({AppServerProgram(), "--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* opt :
-         {"--address", "--allow-remote", "--port", "--database", "--connect", "--durable", "--idle-timeout", "list"})
+    for (const char* opt : {"--address",
+                            "--allow-remote",
+                            "--port",
+                            "--database",
+                            "--connect",
+                            "--durable",
+                            "--idle-timeout",
+                            "--max-connections",
+                            "--per-address",
+                            "--no-runner",
+                            "--name",
+                            "--runners",
+                            "--poll-interval",
+                            "--json",
+                            "--count",
+                            "list",
+                            "run",
+                            "jobs",
+                            "runs",
+                            "next-runs",
+                            "cancel",
+                            "ZB_NOW"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
 
     struct Case {

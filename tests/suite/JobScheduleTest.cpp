@@ -25,8 +25,7 @@ Variant Params(const Variant& schedule) {
     values[2] = Variant("Y");
     TDateShift lastMonthBegin{true, "-1", ShiftMonths, ShiftFirstDay, "0"};
     TDateShift lastMonthEnd{true, "-1", ShiftMonths, ShiftLastDay, "0"};
-    const std::string def =
-        ConditionWithSlot(RangeCondition("sp01", lastMonthBegin, lastMonthEnd, FullDateValue), 1);
+    const std::string def = ConditionWithSlot(RangeCondition("sp01", lastMonthBegin, lastMonthEnd, FullDateValue), 1);
     return VarArrayOf({VarArrayCreate({1, 12}), VarArrayCreate({1, 2}), values, schedule, ConditionMap({def})});
 }
 
@@ -48,7 +47,8 @@ TEST(JobScheduleTest, RunsFollowThePeriodWithinTheCycleRange) {
         Variant schedule;
         std::vector<std::string> runs;
     } cases[] = {
-        {"every other Friday, three runs", Weekly("2", 5, CycleRange("20260701", TCycleEnd::AfterRuns, "3")),
+        {"every other Friday, three runs",
+         Weekly("2", 5, CycleRange("20260701", TCycleEnd::AfterRuns, "3")),
          {"2026-07-10 09:05:00", "2026-07-24 09:05:00", "2026-08-07 09:05:00"}},
         // Day 31 is the last day of a shorter month, and the next month has its 31st again.
         {"day 31 until the end of April",
@@ -66,7 +66,8 @@ TEST(JobScheduleTest, RunsFollowThePeriodWithinTheCycleRange) {
          ScheduleRecord("12:00", PeriodDays("3"), CycleRange("20261230", TCycleEnd::AfterRuns, "3")),
          {"2026-12-30 12:00:00", "2027-01-02 12:00:00", "2027-01-05 12:00:00"}},
         // Every 1.5 hours from the start day's run time, from the storing on.
-        {"every 1.5 hours", ScheduleRecord("09:00", PeriodHours(1.5), CycleRange("20261213", TCycleEnd::AfterRuns, "3")),
+        {"every 1.5 hours",
+         ScheduleRecord("09:00", PeriodHours(1.5), CycleRange("20261213", TCycleEnd::AfterRuns, "3")),
          {"2026-12-13 10:30:00", "2026-12-13 12:00:00", "2026-12-13 13:30:00"}},
     };
     for (const auto& c : cases) {
@@ -132,7 +133,9 @@ TEST(JobScheduleTest, EachRunWorksWithTheDatesOfItsOwnDay) {
         const char* runDate;
         const char* from;
         const char* to;
-    } cases[] = {{"20260805", "20260701", "20260731"}, {"20260302", "20260201", "20260228"}, {"20270104", "20261201", "20261231"}};
+    } cases[] = {{"20260805", "20260701", "20260731"},
+                 {"20260302", "20260201", "20260228"},
+                 {"20270104", "20261201", "20261231"}};
     for (const auto& c : cases) {
         const Variant values = ValuesForRun(params, c.runDate);
         EXPECT_EQ(values[1].ToJson(), RangeValue(c.from, c.to).ToJson()) << c.runDate;

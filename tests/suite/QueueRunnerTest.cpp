@@ -108,8 +108,9 @@ TEST_F(QueueRunnerTest, TheCustomsJobQueuedByItsFormRunsByItself) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CUSTC WHERE TC001 = :J", job), rows);
 
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ADMTC"), "1");
-    EXPECT_EQ(Value("SELECT TC003 FROM ADMTC"),
-              "<?xml version=\"1.0\" encoding=\"GB2312\"?><Root><R1 ID=\"admin\" Name=\"\" Type=\"5\" Msg=\"YNN\"/></Root>");
+    EXPECT_EQ(
+        Value("SELECT TC003 FROM ADMTC"),
+        "<?xml version=\"1.0\" encoding=\"GB2312\"?><Root><R1 ID=\"admin\" Name=\"\" Type=\"5\" Msg=\"YNN\"/></Root>");
     EXPECT_EQ(Value("SELECT TC002 || '|' || TC005 || '|' || TC006 || '|' || TC007 || '|' || TC008 || '|' || TC009 || "
                     "'|' || COMPANY FROM ADMTC"),
               "admin|N|海关资料采集完成|" + job + "|" + captured + "|4|DEMO");
@@ -117,8 +118,7 @@ TEST_F(QueueRunnerTest, TheCustomsJobQueuedByItsFormRunsByItself) {
     EXPECT_EQ(notice.size(), 14u);
     const test::ProgramRun runs = Server({"runs", job, "--json"});
     EXPECT_NE(runs.out.find("\"notice\":\"" + notice + "\""), std::string::npos) << runs.out;
-    EXPECT_NE(runs.out.find("\"state\":\"finished\",\"message\":\"" + captured + "\""), std::string::npos)
-        << runs.out;
+    EXPECT_NE(runs.out.find("\"state\":\"finished\",\"message\":\"" + captured + "\""), std::string::npos) << runs.out;
 }
 
 // sp01 moves to the month before each run: three runs under a clock the test
@@ -165,8 +165,7 @@ TEST_F(QueueRunnerTest, APeriodicJobRunsWithTheDatesOfItsOwnPreviousMonth) {
 
     test::EnvGuard clock("ZB_NOW", "20261206000000");
     const test::ProgramRun listed = Server({"runs", job});
-    EXPECT_NE(listed.out.find("every month on day 5 at 09:05 from 2026-08-01, 12 runs): scheduled"),
-              std::string::npos)
+    EXPECT_NE(listed.out.find("every month on day 5 at 09:05 from 2026-08-01, 12 runs): scheduled"), std::string::npos)
         << listed.out;
     EXPECT_NE(listed.out.find("\n4    2026-12-05 09:05:00  2026-12-06 00:00:00"), std::string::npos) << listed.out;
     const test::ProgramRun coming = Server({"next-runs", job, "--count", "2"});
@@ -194,11 +193,10 @@ TEST_F(QueueRunnerTest, JobsRunAtTheirTimeAndCancelledOnesNotAtAll) {
     EXPECT_TRUE(cancel.Succeeded()) << cancel.err;
     EXPECT_EQ(cancel.out, "job " + cancelled + " cancelled\n");
     const test::ProgramRun jobs = Server({"jobs"});
-    for (const std::string& line :
-         {now + "  TSTJ04   queued    waiting    2026-12-13 10:00:00  0     -",
-          later + "  TSTJ04   queued    scheduled  2026-12-13 12:00:00  0     -",
-          daily + "  TSTJ04   periodic  scheduled  2026-12-14 09:00:00  0     -",
-          cancelled + "  TSTJ04   queued    cancelled  -                    0     -"})
+    for (const std::string& line : {now + "  TSTJ04   queued    waiting    2026-12-13 10:00:00  0     -",
+                                    later + "  TSTJ04   queued    scheduled  2026-12-13 12:00:00  0     -",
+                                    daily + "  TSTJ04   periodic  scheduled  2026-12-14 09:00:00  0     -",
+                                    cancelled + "  TSTJ04   queued    cancelled  -                    0     -"})
         EXPECT_NE(jobs.out.find(line), std::string::npos) << line << "\n" << jobs.out;
 
     const test::ProgramRun first = Server({"run", "--json"});
@@ -280,7 +278,8 @@ TEST_F(QueueRunnerTest, TheCommandsSayWhatIsWrongInOneLine) {
         const char* says;
     } cases[] = {
         {{"list", "--database", missing}, "missing.db does not exist"},
-        {{"jobs", "--connect", "DRIVER=" + FindSqliteOdbcDriver() + ";Database=" + missing}, "missing.db does not exist"},
+        {{"jobs", "--connect", "DRIVER=" + FindSqliteOdbcDriver() + ";Database=" + missing},
+         "missing.db does not exist"},
         {{"runs"}, "runs needs a job number"},
         {{"runs", "1", "2"}, "unexpected argument \"2\""},
         {{"jobs", "--port", "1"}, "--port is not an option of jobs"},

@@ -62,7 +62,8 @@ std::string FindPostgresOdbcDriver() {
     std::error_code ec;
     for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc",
                                "/usr/lib64", "/usr/local/lib"})
-        if (fs::is_regular_file(fs::path(folder) / "psqlodbca.so", ec)) return (fs::path(folder) / "psqlodbca.so").string();
+        if (fs::is_regular_file(fs::path(folder) / "psqlodbca.so", ec))
+            return (fs::path(folder) / "psqlodbca.so").string();
     return {};
 }
 
@@ -93,8 +94,8 @@ TempPostgres::TempPostgres() {
         }
     }
     const std::string data = (dir_.Path() / "data").string();
-    ProgramRun init = RunProgram(AsOwner({bin_ + "/initdb", "-D", data, "-U", kOwner, "-A", "trust", "-E", "UTF8",
-                                          "--locale=C", "--no-sync"}));
+    ProgramRun init = RunProgram(
+        AsOwner({bin_ + "/initdb", "-D", data, "-U", kOwner, "-A", "trust", "-E", "UTF8", "--locale=C", "--no-sync"}));
     if (!init.Succeeded()) {
         error_ = "initdb failed: " + Why(init);
         return;
@@ -108,9 +109,9 @@ bool TempPostgres::Start() {
     const std::string options = "-p " + std::to_string(port_) + " -k " + dir_.Path().string() +
                                 " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off"
                                 " -c full_page_writes=off -c max_connections=200";
-    ProgramRun start = RunProgram(AsOwner({bin_ + "/pg_ctl", "-D", (dir_.Path() / "data").string(), "-l",
-                                           (dir_.Path() / "server.log").string(), "-w", "-t", "60", "-o", options,
-                                           "start"}));
+    ProgramRun start =
+        RunProgram(AsOwner({bin_ + "/pg_ctl", "-D", (dir_.Path() / "data").string(), "-l",
+                            (dir_.Path() / "server.log").string(), "-w", "-t", "60", "-o", options, "start"}));
     if (start.Succeeded()) return true;
     error_ = "the server did not start: " + Why(start) + ReadFile(dir_.Path() / "server.log");
     return false;

@@ -59,8 +59,7 @@ void AppServerDaemon::Start(const std::vector<std::string>& options, const std::
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (!log.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (!log.empty()) posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     std::vector<std::string> args = {(BuildBinDir() / "vtaj52-appserver").string(), "serve", "--port", "0"};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;

@@ -121,8 +121,7 @@ void TRemoteServer::Run() {
         if (n <= 0 || !(fds[0].revents & POLLIN)) continue;
         sockaddr_storage peerAddress{};
         socklen_t peerLength = sizeof peerAddress;
-        net::Fd fd(
-            accept4(listener_.Get(), reinterpret_cast<sockaddr*>(&peerAddress), &peerLength, SOCK_CLOEXEC));
+        net::Fd fd(accept4(listener_.Get(), reinterpret_cast<sockaddr*>(&peerAddress), &peerLength, SOCK_CLOEXEC));
         if (!fd.Valid()) continue;
         std::string peer = PeerAddress(peerAddress);
         if (std::string why = Refusal(peer); !why.empty()) {
