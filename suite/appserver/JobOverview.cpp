@@ -196,7 +196,7 @@ std::vector<TComingRun> TJobOverview::ComingRuns(const std::string& jobId, std::
     std::int64_t run = q.FieldByName("RUNSEQ").AsInteger();
     // A running job's coming runs begin after the one it is at; of runs
     // missed, the runner takes the latest only.
-    run = status == "RUNNING" ? run + 1 : s.LatestDue(run, now);
+    run = s.LatestDue(status == "RUNNING" ? run + 1 : run, now);
     for (; static_cast<std::int64_t>(coming.size()) < count; ++run) {
         const auto at = s.RunAt(run);
         if (!at) break;
