@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/TextUtils.h"
 
 namespace zb::suite {
 
@@ -81,11 +82,27 @@ bool Answers(TZbADOConnection& conn, const std::string& probe) {
     }
 }
 
-bool TableExists(TZbADOConnection& conn, const std::string& table) {
+// PostgreSQL is asked its catalogue: a statement that fails there is an
+// error in the server's log (and its ODBC driver does not free all of one).
+bool InCatalogue(TZbADOConnection& conn, const std::string& table, const char* column) {
+    TZbADOQuery q(&conn);
+    q.SetSQLText(column ? "SELECT COUNT(*) AS N FROM information_schema.columns WHERE table_schema = current_schema()"
+                          " AND table_name = :T AND column_name = :C"
+                        : "SELECT COUNT(*) AS N FROM information_schema.tables WHERE table_schema = current_schema()"
+                          " AND table_name = :T");
+    q.ParamByName("T").SetAsString(LowerCase(table));
+    if (column) q.ParamByName("C").SetAsString(LowerCase(column));
+    q.Open();
+    return q.FieldByName("N").AsInteger() > 0;
+}
+
+bool TableExists(TZbADOConnection& conn, TSqlDialect dialect, const std::string& table) {
+    if (dialect == TSqlDialect::PostgreSQL) return InCatalogue(conn, table, nullptr);
     return Answers(conn, "SELECT COUNT(*) FROM " + table + " WHERE 1=0");
 }
 
-bool ColumnExists(TZbADOConnection& conn, const Column& c) {
+bool ColumnExists(TZbADOConnection& conn, TSqlDialect dialect, const Column& c) {
+    if (dialect == TSqlDialect::PostgreSQL) return InCatalogue(conn, c.table, c.name);
     return Answers(conn, std::string("SELECT ") + c.name + " FROM " + c.table + " WHERE 1=0");
 }
 
@@ -115,13 +132,13 @@ std::string IndexStatement(TSqlDialect dialect, const Index& index) {
 TSqlDialect DialectOf(TZbADOConnection& conn) { return zb::DialectOf(conn.DbmsName()); }
 
 void CreateTables(TZbADOConnection& conn, bool indexes) {
+    const TSqlDialect dialect = DialectOf(conn);
     bool made = false;
-    for (const Table& t : kTables) made |= Make(conn, t.create, [&] { return TableExists(conn, t.name); });
+    for (const Table& t : kTables) made |= Make(conn, t.create, [&] { return TableExists(conn, dialect, t.name); });
     for (const Column& c : kAddedColumns)
         made |= Make(conn, std::string("ALTER TABLE ") + c.table + " ADD " + c.name + " " + c.type,
-                     [&] { return ColumnExists(conn, c); });
+                     [&] { return ColumnExists(conn, dialect, c); });
     if (!made && !indexes) return;
-    const TSqlDialect dialect = DialectOf(conn);
     for (const Index& index : kIndexes) {
         try {
             conn.Execute(IndexStatement(dialect, index));
