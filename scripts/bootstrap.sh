@@ -13,6 +13,7 @@ PACKAGES=(
   postgresql-15 odbc-postgresql
   libopencc-dev opencc
   libcurl4-openssl-dev libzip-dev zip unzip
+  libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
   locales

@@ -5,8 +5,10 @@
 # later is checked from its first file, and a folder the rule does not know
 # is refused until it is given its place here.
 #
-#   platform <- util + env <- lang, controls <- notify <- forms/framework
+#   platform <- util + env <- lang, controls <- forms/framework <- notify
 #            <- forms/batch <- jobs <- plugin
+#   (the notification dialogs stand on the base form and the job form's
+#   lookup window, and the option form opens them)
 #   view: the UI model only (platform/ui with the platform/core it is built on,
 #         and controls); nothing in the model includes the view.
 #
@@ -22,8 +24,8 @@ allowed_for() {
     util) echo "platform util env" ;;
     lang) echo "platform util env lang" ;;
     controls) echo "platform util env controls" ;;
-    notify) echo "platform util env lang controls notify" ;;
-    forms/framework) echo "platform util env lang controls notify forms/framework" ;;
+    forms/framework) echo "platform util env lang controls forms/framework" ;;
+    notify) echo "platform util env lang controls forms/framework notify" ;;
     forms/batch) echo "platform util env lang controls notify forms/framework forms/batch" ;;
     jobs) echo "platform util env lang controls notify forms jobs" ;;
     plugin) echo "platform util env lang controls notify forms jobs plugin" ;;

@@ -9,6 +9,7 @@
 #include "util/LibStrs.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -66,6 +67,9 @@ std::string LastCommandLineArgument() {
 std::string ReadLinesCrLf(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) throw Exception("Cannot open the web-service answer " + fileName);
+    std::error_code ec;
+    if (std::filesystem::file_size(fileName, ec) > kMaxWebServiceAnswer && !ec)
+        throw Exception("The web-service answer is larger than " + std::to_string(kMaxWebServiceAnswer >> 20) + " MiB");
     std::string out, line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

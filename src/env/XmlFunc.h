@@ -5,6 +5,7 @@
 
 #include "platform/xml/XmlDom.h"
 
+#include <cstdint>
 #include <string>
 
 namespace zb {
@@ -42,12 +43,15 @@ void SetAttr(XmlNode element, const std::string& name, const std::string& text);
 // (UTF-8 texts; 1 when the answer was written into the file) and, when the
 // library has it, const char* CallWebServiceLastError() for the reason of a failure.
 inline constexpr const char* kWebServiceLibrary = "CallWebService.dll";
+// The largest web-service answer read back; a larger one fails the call.
+inline constexpr std::uintmax_t kMaxWebServiceAnswer = std::uintmax_t{16} << 20;
 
 // Calls `method` of the web service at `address` with the request text and
 // returns the answer, every line ended by CR LF. The answer travels through a
 // temporary file that is removed afterwards. Empty, without any message, when
 // the library or its entry is missing; a failed call throws Exception with the
-// library's reason. When the program's last command-line argument is "T" (any
+// library's reason, and so does an answer larger than kMaxWebServiceAnswer.
+// When the program's last command-line argument is "T" (any
 // case) the user is asked to confirm first, so a developer can attach to the
 // process. `library` names another library to load (tests).
 std::string CallWebService(const std::string& address, const std::string& method, const std::string& request,

@@ -89,6 +89,8 @@ constexpr const char* kTables[] = {
     "CREATE TABLE ZEBMS (MS001 VARCHAR(1) NOT NULL, MS002 VARCHAR(6) NOT NULL, MS003 TEXT, PRIMARY KEY (MS001, MS002))",
     // System information: key, value.
     "CREATE TABLE ZEBSYS (SY001 VARCHAR(20) NOT NULL PRIMARY KEY, SY002 VARCHAR(200))",
+    // The web portal's users: user number, name, company.
+    "CREATE TABLE ZEBPU (PU001 VARCHAR(40) NOT NULL PRIMARY KEY, PU002 VARCHAR(80), PU003 VARCHAR(40))",
 };
 
 // A folder name may hold a quote: env.sh must still set exactly that path.
@@ -191,9 +193,15 @@ void FillDatabase(const std::string& connectionString) {
              Variant("20261231"), Variant("黄埔海关")}});
     Insert(conn, "CUSTB", CustomsTransactions());
     Insert(conn, "ZEBPH", {{Variant("admin"), Variant("DEMODB"), Variant("按月采集上月的海关资料")}});
+    // The portal is off until the site switches it on (vtaj52-portal --register);
+    // its address is where the reference portal serves by default.
     Insert(conn, "ZEBINTMA",
            {{Variant("StartupPortal"), Variant("启用门户"), Variant("N")},
-            {Variant("Portal WS"), Variant("门户服务地址"), Variant("")}});
+            {Variant("Portal WS"), Variant("门户服务地址"), Variant("http://127.0.0.1:8788/portal")}});
+    Insert(conn, "ZEBPU",
+           {{Variant("P0001"), Variant("门户用户甲"), Variant("DEMO")},
+            {Variant("P0002"), Variant("门户用户乙"), Variant("DEMO")},
+            {Variant("P0003"), Variant("Portal Guest"), Variant("DEMO")}});
     Insert(conn, "TMCMC", {{Variant("N01"), Variant("0001"), Variant("VTAJ52")}});
     Insert(conn, "TMCMD",
            {{Variant("N01"), Variant("0001"), Variant("0001"), Variant("6"), Variant("作业完成通知"),

@@ -50,7 +50,7 @@ bool AsFlag(const Variant& v) { return !VarIsEmpty(v) && !VarIsNull(v) && v.ToBo
 
 constexpr int kQueryElements = 7;  // up to the company database; the rest serve a window we do not show
 
-Variant F2GetData(TSuiteDatabase& db, const Variant& query) {
+Variant F2GetData(TSuiteDatabase& db, TLookupPicks& picks, const Variant& query) {
     if (!VarIsArray(query) || VarArrayDimCount(query) != 1 ||
         VarArrayHighBound(query, 1) - VarArrayLowBound(query, 1) + 1 < kQueryElements)
         throw EOleError(
@@ -60,9 +60,12 @@ Variant F2GetData(TSuiteDatabase& db, const Variant& query) {
     const PickList& list = FindPickList(VarToStr(query[lo]), VarToStr(query[lo + 1]));
     const bool multi = AsFlag(query[lo + 3]);
     const std::string filter = Trim(VarToStr(query[lo + 4]));
+    const std::optional<std::string> pick = multi ? std::nullopt : picks.Next();
+    if (pick && pick->empty()) return Variant(Null);
 
     std::vector<std::string> where;
     if (list.company) where.push_back(std::string(list.company) + " = :COMPANY");
+    if (pick) where.push_back(std::string(list.codeColumn) + " = :PICK");
     if (!filter.empty())
         where.push_back(std::string("(UPPER(") + list.codeColumn + ") LIKE :PATTERN ESCAPE '!' OR UPPER(" +
                         list.nameColumn + ") LIKE :PATTERN ESCAPE '!')");
@@ -74,6 +77,7 @@ Variant F2GetData(TSuiteDatabase& db, const Variant& query) {
     q.SetSQLText(sql);
     if (list.company) q.ParamByName("COMPANY").SetAsString(VarToStr(query[lo + 5]));
     if (!filter.empty()) q.ParamByName("PATTERN").SetAsString(ContainsPattern(filter));
+    if (pick) q.ParamByName("PICK").SetAsString(*pick);
     q.Open();
     std::vector<Variant> rows;
     for (q.First(); !q.Eof() && (multi || rows.empty()); q.Next()) rows.push_back(CurrentRow(q));
@@ -100,12 +104,36 @@ std::string InputDay(TInputDayPicker& picker, const Variant& request) {
 
 }  // namespace
 
+std::optional<std::string> TLookupPicks::Next() {
+    if (script_.empty()) return std::nullopt;
+    std::string code = script_.front();
+    script_.pop_front();
+    return code;
+}
+
+void TLookupPicks::SetScript(const Variant& codes) {
+    std::deque<std::string> script;
+    auto take = [&script](const Variant& code) {
+        if (!code.IsText()) throw EOleError("a lookup pick is the code of a row, or the empty text to cancel");
+        script.push_back(Trim(code.Text()));
+    };
+    if (VarIsArray(codes)) {
+        if (VarArrayDimCount(codes) != 1) throw EOleError("the lookup picks must be a list of texts");
+        for (std::int32_t i = VarArrayLowBound(codes, 1); i <= VarArrayHighBound(codes, 1); ++i) take(codes[i]);
+    } else if (!VarIsEmpty(codes) && !VarIsNull(codes)) {
+        take(codes);
+    }
+    script_ = std::move(script);
+}
+
+Variant TLookupPicks::Script() const { return VarArrayOf(std::vector<Variant>(script_.begin(), script_.end())); }
+
 DispatchPtr NewF2Window(std::shared_ptr<TSuiteDatabase> db, std::shared_ptr<TInputDayPicker> picker,
-                        DispatchPtr owner) {
+                        std::shared_ptr<TLookupPicks> picks, DispatchPtr owner) {
     auto* window = new TAutoObject("TComF2Window");
     window
         ->Method(
-            "F2GetData", [db](TAutoObject::Args& a) { return F2GetData(*db, a[0]); }, 1)
+            "F2GetData", [db, picks](TAutoObject::Args& a) { return F2GetData(*db, *picks, a[0]); }, 1)
         .Method(
             "GetPhrase", [db](TAutoObject::Args& a) { return Variant(Phrase(*db, VarToStr(a[0]), VarToStr(a[1]))); }, 2)
         .Method(

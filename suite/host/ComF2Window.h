@@ -8,13 +8,19 @@
 //                     rows for a multi selection, the first for a single one;
 //                     Null when nothing matches. The filter matches any part
 //                     of the code or the name, without regard to the case of
-//                     Latin letters; an empty filter matches every row.
+//                     Latin letters; an empty filter matches every row. In a
+//                     scripted run a single selection picks the row of the
+//                     next scripted code instead (Null for the empty text,
+//                     which cancels, or a code no matching row has).
 //   GetPhrase(user, company database, window) -> the user's stored phrase
 //   ShowInputDay([Minguo years, "yyyymmdd", company database]) -> the picked
 //                     day "yyyymmdd", or the empty text when cancelled
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "InputDayPicker.h"
 #include "SuiteDatabase.h"
@@ -22,7 +28,23 @@
 
 namespace zb::suite {
 
+// The codes a scripted run has the lookup window pick, one per single selection.
+class TLookupPicks {
+public:
+    // The next code, the empty text for a cancelled pick; none when the
+    // script is used up.
+    std::optional<std::string> Next();
+    // Replaces the script: one text or a list of texts. Throws EOleError for
+    // anything else and then keeps the script it had.
+    void SetScript(const Variant& codes);
+    Variant Script() const;
+
+private:
+    std::deque<std::string> script_;
+};
+
 // `owner`: the host object, kept alive while the service object lives.
-DispatchPtr NewF2Window(std::shared_ptr<TSuiteDatabase> db, std::shared_ptr<TInputDayPicker> picker, DispatchPtr owner);
+DispatchPtr NewF2Window(std::shared_ptr<TSuiteDatabase> db, std::shared_ptr<TInputDayPicker> picker,
+                        std::shared_ptr<TLookupPicks> picks, DispatchPtr owner);
 
 }  // namespace zb::suite

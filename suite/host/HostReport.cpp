@@ -92,6 +92,8 @@ void WriteHead(std::ostream& out, const THostReport& r, bool withKinds) {
     }
     out << "outcome: " << OutcomeWords(r) << '\n';
     if (!r.FirstRun.empty()) out << "first run: " << r.FirstRun << '\n';
+    if (!r.PlanOpened.empty()) out << "plan opened: " << OneLine(r.PlanOpened) << '\n';
+    if (!r.PlanSaved.empty()) out << "plan saved: " << OneLine(r.PlanSaved) << '\n';
     for (const TShownDialog& d : r.Dialogs)
         out << "dialog " << (withKinds ? d.Kind + " " : "") << JsonString(OneLine(d.Caption)) << ": " << OneLine(d.Text)
             << '\n';
@@ -144,6 +146,8 @@ void WriteJson(std::ostream& out, const THostReport& r) {
     else
         out << "null";
     out << ",\n  \"firstRun\": " << (r.FirstRun.empty() ? "null" : JsonString(r.FirstRun));
+    out << ",\n  \"planOpened\": " << (r.PlanOpened.empty() ? "null" : JsonString(r.PlanOpened));
+    out << ",\n  \"planSaved\": " << (r.PlanSaved.empty() ? "null" : JsonString(r.PlanSaved));
     out << ",\n  \"results\": " << r.Results.ToJson() << ",\n";
     if (r.Form) WriteForm(out, r);
     WriteDialogs(out, r);

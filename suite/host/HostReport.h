@@ -38,8 +38,9 @@ struct THostReport {
     // The controller's outcome, once its form is gone.
     std::optional<std::int32_t> ResultCode;
     Variant ResultData;
-    Variant Results;       // the last GetResults the form answered
-    std::string FirstRun;  // a periodic submission's first run date, "yyyymmdd"
+    Variant Results;                    // the last GetResults the form answered
+    std::string FirstRun;               // a periodic submission's first run date, "yyyymmdd"
+    std::string PlanOpened, PlanSaved;  // the names of the condition plans opened and saved
     // With --print-form: the form as it was first shown; empty inside when
     // the job was done before it was shown.
     std::optional<std::vector<TShownControl>> Form;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "FormSteps.h"
 #include "InputDayPicker.h"
 #include "platform/core/TextUtils.h"
 #include "platform/core/TypInfo.h"
@@ -17,9 +18,6 @@ namespace {
 constexpr const char* kWeekdayNames[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
 constexpr const char* kEveryUsage =
     "--every needs day:N, week:N:WEEKDAY, month:N:DAY, month:N:K:WEEKDAY (K 1 to 4 or last) or hour:H";
-constexpr const char* kMoveUsage =
-    "--move needs NAME=RULE or NAME=FROM,TO, each RULE keep or COUNT followed by w or m, a colon and first, last "
-    "or a number of days (for example -1m:first)";
 // The message of a run request naming controls the job does not have.
 constexpr const char* kRequestRefused = "W;000014";
 
@@ -58,63 +56,6 @@ bool IsHours(const std::string& text) {
     return text.find_first_not_of("0.") != std::string::npos;
 }
 
-// ---- the user's hands on the form -----------------------------------------------------
-
-// Why the submission could not go on; the steps after it are skipped.
-class EStopped : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-template <class T>
-T& Find(TCustomForm& form, const std::string& name) {
-    auto* found = dyn_cast<T>(form.FindComponent(name));
-    if (!found) throw EStopped("the job form has no control " + name);
-    return *found;
-}
-
-bool Checked(TComponent& control) { return GetPropValue(control, "Checked").ToBool(); }
-
-// The user moves into a control; a field left behind that refuses to let the
-// focus go stops everything.
-void Enter(TCustomForm& form, TWinControl& control) {
-    if (!control.CanFocus()) throw EStopped(control.Name() + " cannot be entered");
-    control.SetFocus();
-    if (control.Focused()) return;
-    TWinControl* kept = form.ActiveControl();
-    throw EStopped("the form kept the focus in " + (kept ? kept->Name() : std::string("another control")));
-}
-
-void Type(TCustomForm& form, const std::string& name, const std::string& text) {
-    auto& edit = Find<TCustomEdit>(form, name);
-    Enter(form, edit);
-    edit.SelectAll();
-    edit.TypeText(text);
-    if (edit.Text() != text) throw EStopped(name + " did not take \"" + text + "\"");
-}
-
-void Pick(TCustomForm& form, const std::string& name, int index) {
-    auto& combo = Find<TCustomComboBox>(form, name);
-    Enter(form, combo);
-    if (combo.ItemIndex() != index) combo.Select(index);
-    if (combo.ItemIndex() != index) throw EStopped(name + " has no item " + std::to_string(index));
-}
-
-void Choose(TCustomForm& form, const std::string& name) {
-    auto& button = Find<TWinControl>(form, name);
-    Enter(form, button);
-    button.Click();
-    if (!Checked(button)) throw EStopped(name + " could not be chosen");
-}
-
-void SetCheck(TCustomForm& form, const std::string& name, bool on) {
-    auto& box = Find<TWinControl>(form, name);
-    if (Checked(box) == on) return;
-    Enter(form, box);
-    box.Click();
-    if (Checked(box) != on) throw EStopped(name + " could not be " + (on ? "checked" : "cleared"));
-}
-
 // F2 on a date field with the picker set to answer `day` first: the form
 // writes the day in the user's own date format.
 void PickDay(TCustomForm& form, const std::string& name, const std::string& day, Variant host) {
@@ -130,66 +71,6 @@ void PickDay(TCustomForm& form, const std::string& name, const std::string& day,
     const Variant after = host.Get("InputDayAnswers");
     const int left = VarIsArray(after) ? VarArrayHighBound(after, 1) - VarArrayLowBound(after, 1) + 1 : 0;
     if (left >= static_cast<int>(answers.size())) throw EStopped("the date picker was not offered for " + name);
-}
-
-bool LogHolds(const Variant& host, std::string_view prefix) {
-    const Variant log = host.Get("MessageLog");
-    if (!VarIsArray(log)) return false;
-    for (int i = VarArrayLowBound(log, 1); i <= VarArrayHighBound(log, 1); ++i)
-        if (VarToStr(log[i]).starts_with(prefix)) return true;
-    return false;
-}
-
-// The user gives up: Cancel, which closes the job without submitting it.
-void Cancel(TCustomForm& form) {
-    auto* cancel = dyn_cast<TButton>(form.FindComponent("btnCancel"));
-    if (!cancel || !cancel->CanFocus()) {
-        form.SetModalResult(mrCancel);
-        return;
-    }
-    cancel->SetFocus();
-    cancel->Click();
-    if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
-}
-
-struct TSideControls {
-    const char *Check, *Count, *Unit, *Mode, *Days;
-};
-constexpr TSideControls kSingle = {"edChangeDate", "seDay1", "cboDay1", "cboDay2", "seDay2"};
-constexpr TSideControls kBegin = {"spChangeDate_B", "seDay_B1", "cboDay_B1", "cboDay_B2", "seDay_B2"};
-constexpr TSideControls kEnd = {"spChangeDate_E", "seDay_E1", "cboDay_E1", "cboDay_E2", "seDay_E2"};
-
-void MoveSide(TCustomForm& form, const TSideControls& side, const TMoveRule& rule) {
-    SetCheck(form, side.Check, !rule.Keep);
-    if (rule.Keep) return;
-    Type(form, side.Count, std::to_string(rule.Count));
-    Pick(form, side.Unit, rule.Months ? 1 : 0);
-    Pick(form, side.Mode, static_cast<int>(rule.Adjust));
-    if (rule.Adjust == TMoveRule::TAdjust::Days) Type(form, side.Days, std::to_string(rule.Days));
-}
-
-// The condition item of a control: the item showing its caption, or the
-// item of that text itself.
-int ConditionItem(TCustomForm& form, const std::string& name) {
-    const auto& items = *Find<TCustomComboBox>(form, "cbocondition").Items();
-    std::string caption = name;
-    if (TComponent* control = form.FindComponent(name); control && IsPublishedProp(control, "Caption"))
-        caption = VarToStr(GetPropValue(*control, "Caption"));
-    for (const std::string& text : {caption, name})
-        for (int i = 0; i < items.Count(); ++i)
-            if (items.Strings(i) == text) return i;
-    throw EStopped("the job has no moving date condition " + name);
-}
-
-void Move(TCustomForm& form, const TPeriodicRequest::TMove& move) {
-    Pick(form, "cbocondition", ConditionItem(form, move.Name));
-    const bool range = Find<TControl>(form, "pnSp").Visible();
-    if (range != (move.Rules.size() == 2))
-        throw EStopped(move.Name + (range ? " is a date range: --move " + move.Name + "=FROM,TO"
-                                          : " is a single date: --move " + move.Name + "=RULE"));
-    if (!range) return MoveSide(form, kSingle, move.Rules[0]);
-    MoveSide(form, kBegin, move.Rules[0]);
-    MoveSide(form, kEnd, move.Rules[1]);
 }
 
 void ChooseCycle(TCustomForm& form, const TCycleSpec& c) {
@@ -227,31 +108,6 @@ void ChooseCycle(TCustomForm& form, const TCycleSpec& c) {
 }  // namespace
 
 // ---- the command line -----------------------------------------------------------------
-
-std::optional<TMoveRule> ParseMoveRule(std::string_view text) {
-    if (text == "keep") return TMoveRule{};
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon < 2) return std::nullopt;
-    TMoveRule rule;
-    rule.Keep = false;
-    const char unit = text[colon - 1];
-    if (unit != 'w' && unit != 'm') return std::nullopt;
-    rule.Months = unit == 'm';
-    const auto count = Number(text.substr(0, colon - 1), -99, 99, true);
-    if (!count) return std::nullopt;
-    rule.Count = *count;
-    const std::string_view adjust = text.substr(colon + 1);
-    if (adjust == "first") {
-        rule.Adjust = TMoveRule::TAdjust::FirstDay;
-    } else if (adjust == "last") {
-        rule.Adjust = TMoveRule::TAdjust::LastDay;
-    } else {
-        const auto days = Number(adjust, -999, 999, true);
-        if (!days) return std::nullopt;
-        rule.Days = *days;
-    }
-    return rule;
-}
 
 std::optional<TCycleSpec> ParseEvery(std::string_view text) {
     const std::vector<std::string> f = Split(text, ':');
@@ -339,15 +195,8 @@ std::optional<std::string> TPeriodicRequest::Take(const std::string& option, con
         if (!n) return "--times needs a number from 1 to 999";
         times_ = *n;
     } else if (option == "--move") {
-        const std::size_t eq = value.find('=');
-        if (eq == std::string::npos || eq == 0) return kMoveUsage;
-        TMove move{value.substr(0, eq), {}};
-        for (const std::string& text : Split(std::string_view(value).substr(eq + 1), ',')) {
-            const auto rule = ParseMoveRule(text);
-            if (!rule) return std::string(kMoveUsage) + ", not \"" + text + "\"";
-            move.Rules.push_back(*rule);
-        }
-        if (move.Rules.size() > 2) return kMoveUsage;
+        TMove move;
+        if (auto error = ParseMove(value, move)) return error;
         for (const TMove& other : moves_)
             if (SameText(other.Name, move.Name)) return "--move " + move.Name + " is given twice";
         moves_.push_back(std::move(move));
@@ -411,7 +260,8 @@ void TPeriodicRequest::AddSteps(TScriptedAgent& agent, const Variant& hostObject
             PickDay(form, "meEndDate", day, host);
         });
     }
-    for (const TMove& move : moves_) step("move " + move.Name, [move](TCustomForm& form) { Move(form, move); });
+    for (const TMove& move : moves_)
+        step("move " + move.Name, [move](TCustomForm& form) { MoveCondition(form, PeriodicPageConditions, move); });
     step("press btnOk", [state = state_](TCustomForm& form) {
         auto& ok = Find<TWinControl>(form, "btnOk");
         Enter(form, ok);

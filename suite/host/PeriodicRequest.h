@@ -10,23 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "DateMoves.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/UserAgent.h"
 
 namespace zb::suite {
-
-// How one side of a date condition moves with every run: not at all ("keep"),
-// or COUNT weeks or months from the run date, then the first or last day of
-// that week or month, or DAYS more ("-1m:first", "0w:+3").
-struct TMoveRule {
-    enum class TAdjust { Days, FirstDay, LastDay };
-    bool Keep = true;
-    int Count = 0;
-    bool Months = false;
-    TAdjust Adjust = TAdjust::Days;
-    int Days = 0;
-};
-std::optional<TMoveRule> ParseMoveRule(std::string_view text);
 
 // The cycle of --every: day:N, week:N:WEEKDAY, month:N:DAY,
 // month:N:K:WEEKDAY (K 1..4 or last), hour:H.
@@ -63,10 +51,7 @@ public:
     const std::string& FirstRun() const { return state_->FirstRun; }
     std::string OutcomeLine(int resultCode) const;
 
-    struct TMove {
-        std::string Name;
-        std::vector<TMoveRule> Rules;  // one, or two for a range (from, to)
-    };
+    using TMove = TDateMove;
 
 private:
     std::optional<TCycleSpec> cycle_;

@@ -48,6 +48,7 @@ std::string FileList(const Variant& request) {
 IDispatch* NewWorkCenter(const std::string& connectionString) {
     auto db = std::make_shared<TSuiteDatabase>(connectionString);
     auto picker = std::make_shared<TInputDayPicker>();
+    auto picks = std::make_shared<TLookupPicks>();
     auto messages = std::make_shared<std::vector<Variant>>();
     auto* obj = new TAutoObject("TPilvoWorkCenter");
     // The service objects are made afresh for each caller and keep the host
@@ -82,7 +83,10 @@ IDispatch* NewWorkCenter(const std::string& connectionString) {
             [picker](const Variant& v) { picker->SetScript(v); })
         .Property("Com_Counter", [db, owner] { return Variant(NewCounter(db, owner())); })
         .Property("Com_Validator", [db, owner] { return Variant(NewValidator(db, owner())); })
-        .Property("Com_F2Window", [db, picker, owner] { return Variant(NewF2Window(db, picker, owner())); });
+        .Property(
+            "LookupPicks", [picks] { return picks->Script(); }, [picks](const Variant& v) { picks->SetScript(v); })
+        .Property("Com_F2Window",
+                  [db, picker, picks, owner] { return Variant(NewF2Window(db, picker, picks, owner())); });
     return obj;
 }
 

@@ -12,6 +12,8 @@
 //
 // InputDayAnswers, a list of "yyyymmdd" texts (the empty text cancels), tells
 // the date picker what to pick in a scripted run, one answer per call.
+// LookupPicks, a list of codes (the empty text cancels), does the same for
+// the lookup window's single selections.
 #pragma once
 
 #include <string>

@@ -19,7 +19,9 @@
 #include "FormOutline.h"
 #include "HostReport.h"
 #include "InputDayPicker.h"
+#include "NotifyRequest.h"
 #include "PeriodicRequest.h"
+#include "PlanRequest.h"
 #include "ReportCounter.h"
 #include "WorkCenter.h"
 #include "platform/core/Exceptions.h"
@@ -93,6 +95,8 @@ struct TShellOptions {
     int runMode = zb::runmode::Submit;
     bool modeless = false, printForm = false, verbose = false, json = false;
     zb::suite::TPeriodicRequest periodic;
+    zb::suite::TNotifyRequest notify;
+    zb::suite::TPlanRequest plan;
 };
 
 std::string OneLine(std::string text) {
@@ -145,6 +149,7 @@ std::optional<Variant> SettingValue(const std::string& option, const std::string
 // Reads the command line; an exit status when the shell is done already
 // (--help, or a bad option).
 std::optional<int> ParseOptions(int argc, char** argv, TShellOptions& o) {
+    const bool savesPlan = zb::suite::TPlanRequest::SavesPlan(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
         auto value = [&](std::string& out) {
@@ -154,7 +159,8 @@ std::optional<int> ParseOptions(int argc, char** argv, TShellOptions& o) {
         };
         std::string text;
         if (opt == "--help" || opt == "-h") {
-            std::cout << kUsage << zb::suite::TPeriodicRequest::Usage();
+            std::cout << kUsage << zb::suite::TPeriodicRequest::Usage() << zb::suite::TNotifyRequest::Usage()
+                      << zb::suite::TPlanRequest::Usage();
             return 0;
         } else if (opt == "--plugin") {
             if (!value(o.plugin)) return Fail("--plugin needs a file");
@@ -195,14 +201,22 @@ std::optional<int> ParseOptions(int argc, char** argv, TShellOptions& o) {
                             : opt == "--range" ? "--range needs NAME=FROM,TO"
                                                : "--list needs NAME=ITEM[,ITEM...]");
             o.settings.push_back({text.substr(0, at), std::move(*setting)});
+        } else if (zb::suite::TPlanRequest::IsOption(opt, savesPlan)) {
+            if (zb::suite::TPlanRequest::TakesValue(opt) && !value(text)) return Fail(opt + " needs a value");
+            if (auto error = o.plan.Take(opt, text)) return Fail(*error);
         } else if (zb::suite::TPeriodicRequest::IsOption(opt)) {
             if (!value(text)) return Fail(opt + " needs a value");
             if (auto error = o.periodic.Take(opt, text)) return Fail(*error);
+        } else if (zb::suite::TNotifyRequest::IsOption(opt)) {
+            if (!value(text)) return Fail(opt + " needs a value");
+            if (auto error = o.notify.Take(opt, text)) return Fail(*error);
         } else {
             return Fail("unknown option \"" + opt + "\" (try --help)");
         }
     }
     if (auto error = o.periodic.Check(o.runMode)) return Fail(*error);
+    if (auto error = o.notify.Check(o.runMode)) return Fail(*error);
+    if (auto error = o.plan.Check(o.periodic.Requested(), o.runMode)) return Fail(*error);
     if (o.plugin.empty()) o.plugin = DefaultPlugin();
     return std::nullopt;
 }
@@ -243,9 +257,11 @@ public:
             look(form);
             return true;
         }
-        const std::size_t before = Script.Log().size();
         const bool acted = Script.Turn(form);
-        log_.insert(log_.end(), Script.Log().begin() + static_cast<std::ptrdiff_t>(before), Script.Log().end());
+        // A step may open a dialog whose turns come in the middle of it: each
+        // line of the script's log is taken once, in the order it was written.
+        log_.insert(log_.end(), Script.Log().begin() + static_cast<std::ptrdiff_t>(logged_), Script.Log().end());
+        logged_ = Script.Log().size();
         return acted;
     }
 
@@ -253,6 +269,7 @@ private:
     zb::TDLLBaseController& ctrl_;
     std::function<void(zb::TCustomForm&)> look_;
     std::vector<std::string> log_;
+    std::size_t logged_ = 0;  // lines of the script's log taken into log_
 };
 
 // Drives one job through its controller and fills the report.
@@ -260,7 +277,12 @@ class TShellRun {
 public:
     TShellRun(TShellOptions& options, THostReport& report, zb::TDLLBaseController& ctrl, const Variant& hostObject)
         : o_(options), r_(report), ctrl_(ctrl), agent_(ctrl, LookAtForm(options, report)) {
+        // A plan is opened first (the run request follows it) and saved before the clicks.
+        if (o_.plan.Opens()) options.plan.AddOpenStep(Script(), hostObject, [this] { return Request(); });
+        if (o_.plan.Saves()) options.plan.AddSaveSteps(Script(), hostObject);
         for (const auto& [form, name] : o_.clicks) AddClick(form, name);
+        // The receivers are given before a periodic schedule, whose steps end with OK.
+        if (o_.notify.Requested()) options.notify.AddSteps(Script(), hostObject, !o_.periodic.Requested());
         if (o_.periodic.Requested()) options.periodic.AddSteps(Script(), hostObject);
     }
 
@@ -268,7 +290,7 @@ public:
         ctrl_.OnNotify = [this](std::int32_t code, zb::TObject*) { Notified(code); };
         zb::TUserAgentScope scope(&agent_);
         try {
-            if (Open() && Request()) Show();
+            if (Open() && (o_.plan.Opens() || Request())) Show();
         } catch (const std::exception& e) {
             Failed(std::string("the job failed: ") + e.what());
         }
@@ -283,6 +305,7 @@ public:
             Failed("--click " + form + ":" + name + " was not played: no form " + form + " was in front for it");
         }
         r_.Agent = agent_.Log();
+        r_.Agent.insert(r_.Agent.end(), o_.notify.Log().begin(), o_.notify.Log().end());
     }
 
     // A failure goes to stderr as it happens and into the report.
@@ -344,8 +367,10 @@ private:
 
     bool Request() {
         if (o_.settings.empty()) return true;
-        // A periodic submission is made on the periodic page, after the settings.
-        const int mode = o_.periodic.Requested() ? zb::runmode::Check : o_.runMode;
+        // A periodic submission, or one with receivers, is made with OK after
+        // further steps on the form; a plan is saved after the settings.
+        const int mode =
+            o_.periodic.Requested() || o_.notify.Requested() || o_.plan.Saves() ? zb::runmode::Check : o_.runMode;
         r_.RunMode = mode;
         const std::int32_t result = ctrl_.SetParams(zb::RunRequestBlock(mode, o_.settings));
         r_.RequestResult = result;
@@ -388,6 +413,10 @@ private:
         if (!ctrl_.IsClosed()) ctrl_.CloseJob();
         r_.ResultCode = ctrl_.ResultCode;
         r_.ResultData = ctrl_.ResultData;
+        if (auto why = o_.notify.Failure(); why && r_.Failures.empty()) Failed(*why);
+        if (auto error = o_.plan.Failure(); error && r_.Failures.empty()) Failed(*error);
+        r_.PlanOpened = o_.plan.OpenedPlan();
+        r_.PlanSaved = o_.plan.SavedPlan();
         if (!o_.periodic.Requested() || !r_.Failures.empty()) return;
         if (o_.periodic.Queued(ctrl_.ResultCode))
             r_.FirstRun = o_.periodic.FirstRun();

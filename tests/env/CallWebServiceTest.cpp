@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -68,6 +69,9 @@ TEST_F(WebServiceTest, FailuresReachTheCaller) {
          "SOAP fault: no such user"},
         {HttpResponse("404 Not Found", "gone"), "HTTP 404"},
         {HttpResponse("200 OK", "<plain/>"), "without a SOAP envelope"},
+        {HttpResponse("200 OK",
+                      "<!DOCTYPE soap:Envelope [<!ENTITY x \"y\">]>" + SoapAnswer("<r><return>&x;</return></r>")),
+         "document type declaration"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -85,6 +89,45 @@ TEST_F(WebServiceTest, FailuresReachTheCaller) {
     LoopbackHttpServer server(HttpResponse("200 OK", SoapAnswer("<r><return>x</return></r>")));
     EXPECT_THROW(CallWebService(server.Url(), "<bad>", "<Q/>"), Exception);
     EXPECT_TRUE(server.Requests().empty());
+}
+
+// Entities that grow a small answer into hundreds of megabytes are never
+// read: the document type declaring them is refused, and the client stays small.
+TEST_F(WebServiceTest, AnEntityBombIsRefusedWithoutGrowing) {
+    std::string bomb =
+        "<?xml version=\"1.0\"?><!DOCTYPE soap:Envelope [<!ENTITY e0 \"" + std::string(1000, 'x') + "\">";
+    for (int level = 1; level <= 6; ++level) {
+        bomb += "<!ENTITY e" + std::to_string(level) + " \"";
+        for (int k = 0; k < 10; ++k) bomb += "&e" + std::to_string(level - 1) + ";";
+        bomb += "\">";
+    }
+    bomb += "]>" + SoapAnswer("<r><return>&e6;</return></r>")
+                       .substr(std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>").size());
+    LoopbackHttpServer server(HttpResponse("200 OK", bomb));
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    try {
+        CallWebService(server.Url(), "getAllUser", "<Q/>");
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("document type declaration"), std::string::npos) << e.what();
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
+TEST_F(WebServiceTest, AnAnswerBeyondTheBoundIsRefused) {
+    const std::string text(kMaxWebServiceAnswer + 1, 'a');
+    LoopbackHttpServer server(HttpResponse("200 OK", SoapAnswer("<r><return>" + text + "</return></r>")));
+    try {
+        CallWebService(server.Url(), "getAllUser", "<Q/>");
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than 16 MiB"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(TempFolderEmpty()) << "the answer file goes all the same";
 }
 
 TEST_F(WebServiceTest, WithoutTheLibraryTheAnswerIsEmptyAndNobodyIsAsked) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "controls/BtChkBox.h"
+#include "forms/batch/GeneConditionCF.h"
 #include "jobs/VTAJ52/VTAJ52CF.h"
 #include "lang/TranslatorU.h"
 #include "platform/core/TypInfo.h"
@@ -48,7 +49,8 @@ protected:
     TfrmVTAJ52* ShowIn(const std::string& codePage) {
         const auto profile = home_.ClientFolder() / "OrkelC.ini";
         std::string text = test::ReadFile(profile);
-        text.replace(text.find("UICodePage=936"), 14, "UICodePage=" + codePage);
+        const std::size_t at = text.find("UICodePage=");
+        text.replace(at, text.find_first_of("\r\n", at) - at, "UICodePage=" + codePage);
         std::ofstream(profile, std::ios::binary | std::ios::trunc) << text;
         TfrmVTAJ52* form = Open();
         form->Show();
@@ -73,6 +75,32 @@ TEST_F(CustomsJobLanguage, ATraditionalDesktopShowsNoSimplifiedCharacter) {
     TTranslator translator;
     for (const auto& [where, text] : ShownTexts(*form))
         EXPECT_EQ(translator.GBToBig5(text), text) << where << ": " << text;
+}
+
+// The plan dialog speaks the desktop's language as its job does.
+TEST_F(CustomsJobLanguage, ThePlanDialogSpeaksTheDesktopsLanguage) {
+    TTranslator translator;
+    for (const char* codePage : {"437", "950"}) {
+        SCOPED_TRACE(codePage);
+        test::EnvGuard system("ZB_SYSTEM_CODEPAGE", codePage);
+        TfrmVTAJ52* form = ShowIn(codePage);
+        std::unique_ptr<TfrmGeneCondition, FreeObject> dialog(
+            TCustomForm::Create<TfrmGeneCondition>(form, form->DateFields, 4));
+        dialog->Show();
+        for (const auto& [where, text] : ShownTexts(*dialog)) {
+            if (where == dialog->Name() + ".Caption") continue;  // the job's title
+            if (std::string(codePage) == "437")
+                for (unsigned char c : text) ASSERT_LT(c, 0x80) << where << ": " << text;
+            else
+                EXPECT_EQ(translator.GBToBig5(text), text) << where << ": " << text;
+        }
+        for (TComboBox* combo : {dialog->cboSetDay_B2, dialog->cboSetDay2})
+            EXPECT_EQ(combo->Items()->Strings(0), std::string(codePage) == "437" ? "+/- days" : "加/減");
+        dialog.reset();
+        form->Free();
+        form_ = nullptr;
+        Application().ProcessMessages();
+    }
 }
 
 }  // namespace

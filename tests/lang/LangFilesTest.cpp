@@ -27,6 +27,9 @@ const Key kKeys[] = {
     {"TfrmBaseGene", "sCreateTime"},
     {"TfrmBaseGene", "sDeleteProj"},
     {"TfrmBaseGene", "sProjNameEmpty"},
+    {"TfrmBaseGene", "sProjNameError"},
+    {"TfrmBaseGene", "sProjNameExist"},
+    {"TfrmBaseGene", "sFailedRename"},
     {"TfrmBaseGene", "sOption"},
     {"TfrmBaseGene", "sDatePramError"},
     {"TfrmBaseGene", "sBBM"},
@@ -34,6 +37,7 @@ const Key kKeys[] = {
     {"TfrmBaseBatch", "sOver"},
     {"TfrmGeneCondition", "sEmptyProjName"},
     {"TfrmGeneCondition", "sReplaceProj"},
+    {"TfrmGeneCondition", "sProjNameError"},
     {"TfrmNotify", "Cells00"},
     {"TfrmNotify", "Cells10"},
     {"TfrmNotify", "Cells20"},
@@ -42,6 +46,8 @@ const Key kKeys[] = {
     {"TfrmNotify", "Cells50"},
     {"TfrmNotify", "Cells60"},
     {"TfrmNotify", "Cells70"},
+    {"TfrmPortalUser", "Cells00"},
+    {"TfrmPortalUser", "Cells10"},
 };
 
 // The suite's folder in the source tree stands for an installation.
@@ -84,7 +90,7 @@ void ForEveryText(const char* language, Check check) {
                 check(entry.path().filename().string() + " " + element.NodeName() + "." + attribute.NodeName(),
                       attribute.Text());
     }
-    EXPECT_EQ(files, 6);
+    EXPECT_EQ(files, 7);
 }
 
 TEST(LangFiles, TraditionalTextsHoldNoSimplifiedCharacters) {

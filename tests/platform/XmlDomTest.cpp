@@ -9,6 +9,8 @@
 #include <iconv.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace zb {
@@ -303,6 +305,64 @@ TEST(XmlDom, NodesOutliveTheirDocumentObjectAndReloads) {
     EXPECT_EQ(kept.ParentNode().Xml(), "<R><x v=\"1\"/><x v=\"3\"/></R>");
     XmlNode created = kept.OwnerDocument().CreateElement("y");
     EXPECT_EQ(created.Xml(), "<y/>");
+}
+
+}  // namespace
+}  // namespace zb
+
+namespace zb {
+namespace {
+
+std::string Attributes(int count, const char* equals = "=") {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + equals + "\"\"";
+    return text;
+}
+
+// The parser compares every attribute of an element with every other one:
+// texts that would hold it for seconds are refused before parsing, quickly,
+// while documents of any ordinary shape and size load.
+TEST(XmlDom, TextsWithHugeAttributeListsAreRefusedBeforeParsing) {
+    const std::string manyElements = [] {
+        std::string t = "<r>";
+        for (int i = 0; i < 100000; ++i) t += "<e a=\"1\" b=\"2\" c=\"3\"/>";
+        return t + "</r>";
+    }();
+    struct Case {
+        std::string what, text;
+        bool loads;
+    } cases[] = {
+        {"50000 attributes", "<r" + Attributes(50000) + "/>", false},
+        {"2000 attributes", "<r" + Attributes(2000) + "/>", true},
+        {"100000 small elements", manyElements, true},
+        {"an entity carrying them", "<!DOCTYPE r [<!ENTITY e \"<x" + Attributes(3000, "&#61;") + "/>\">]><r>&e;</r>",
+         false},
+        {"written as &#x3D;", "<!DOCTYPE r [<!ENTITY e '<x" + Attributes(3000, "&#x3D;") + "/>'>]><r/>", false},
+        {"= in values, comments and sections",
+         "<r v=\"" + std::string(10000, '=') + "\"><!--" + std::string(10000, '=') + "--><![CDATA[" + Attributes(3000) +
+             "]]><?pi" + Attributes(3000) + "?></r>",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XmlDocument doc;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(doc.LoadXML(c.text), c.loads) << doc.ParseErrorReason();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        if (!c.loads) {
+            EXPECT_NE(doc.ParseErrorReason().find("too many attributes"), std::string::npos);
+        }
+    }
+}
+
+TEST(XmlDom, AFileBeyondTheBoundIsNotRead) {
+    test::TempDir dir;
+    const auto file = dir.Path() / "huge.xml";
+    std::ofstream(file) << "<r/>";
+    std::filesystem::resize_file(file, (std::uintmax_t{64} << 20) + 1);  // sparse: nothing is written
+    XmlDocument doc;
+    EXPECT_FALSE(doc.Load(file));
+    EXPECT_NE(doc.ParseErrorReason().find("too large"), std::string::npos) << doc.ParseErrorReason();
 }
 
 }  // namespace

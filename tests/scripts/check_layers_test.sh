@@ -33,9 +33,9 @@ put env/AlertLog.cpp '#include "util/LibStrs.h"' '#include "AlertLog.h"'
 put env/AlertLog.h ''
 put lang/CodeConverter.h '#include "env/AlertLog.h"'
 put controls/SelectPnl.h '#include "util/LibStrs.h"'
-put notify/Receivers.h '#include "lang/CodeConverter.h"' '#include "controls/SelectPnl.h"'
-put forms/framework/BaseGene.h '#include "notify/Receivers.h"'
-put forms/batch/BaseOpt.h '#include "forms/framework/BaseGene.h"'
+put forms/framework/BaseGene.h '#include "lang/CodeConverter.h"' '#include "controls/SelectPnl.h"'
+put notify/Receivers.h '#include "forms/framework/BaseGene.h"'
+put forms/batch/BaseOpt.h '#include "forms/framework/BaseGene.h"' '#include "notify/Receivers.h"'
 put jobs/VTAJ52/VTAJ52CF.h '#include "forms/batch/BaseOpt.h"'
 put plugin/Export.cpp '#include "jobs/VTAJ52/VTAJ52CF.h"' '#include <vector>'
 put view/Window.cpp '#include "platform/ui/Forms.h"' '#include "controls/SelectPnl.h"' '#include <QWidget>'
@@ -50,6 +50,8 @@ breach controls/Panel.cpp '"lang/CodeConverter.h"' "controls/Panel.cpp (controls
 breach lang/Conv.cpp '"controls/SelectPnl.h"' "lang/Conv.cpp (lang) includes controls/SelectPnl.h"
 breach util/Dates.cpp '"forms/framework/BaseGene.h"' "includes forms/framework/BaseGene.h"
 breach forms/framework/Gene.cpp '"forms/batch/BaseOpt.h"' "includes forms/batch/BaseOpt.h"
+breach forms/framework/Plans.cpp '"notify/Receivers.h"' "includes notify/Receivers.h"
+breach notify/Portal.cpp '"forms/batch/BaseOpt.h"' "notify/Portal.cpp (notify) includes forms/batch/BaseOpt.h"
 breach forms/batch/Batch.cpp '"jobs/VTAJ52/VTAJ52CF.h"' "includes jobs/VTAJ52/VTAJ52CF.h"
 breach jobs/VTAJ52/Job.cpp '"plugin/Export.h"' "includes plugin/Export.h"
 breach view/View.cpp '"util/LibStrs.h"' "view/View.cpp (view) includes util/LibStrs.h"

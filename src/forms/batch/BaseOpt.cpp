@@ -11,6 +11,7 @@
 #include "controls/SelectPnl.h"
 #include "controls/ZbRadioButton.h"
 #include "controls/ZbRadioGroup.h"
+#include "forms/batch/DateConditionEditor.h"
 #include "platform/core/Published.h"
 #include "platform/core/TextUtils.h"
 #include "platform/ui/Buttons.h"

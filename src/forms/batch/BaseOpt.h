@@ -12,6 +12,7 @@
 //   BaseOptPeriod.cpp    the periodic page: its resource, the cycle and its
 //                        range, the moving date conditions, the schedule part
 //                        of the job parameters
+//   BaseOptPlan.cpp      saving the conditions as a named plan
 #pragma once
 
 #include <initializer_list>
@@ -25,6 +26,7 @@ namespace zb {
 
 class TBitCheckBox;
 class TComboBox;
+class TDateConditionEditor;
 class TGroupBox;
 class TMenuItem;
 class TSpeedButton;
@@ -161,6 +163,9 @@ public:
     virtual void BuildPeriod();
     virtual void StoreCondition();
     virtual void BuildPlanControls();
+    // PortalFlag and PortalAddress from the site's integration settings; a
+    // setting the site does not answer keeps its previous value.
+    virtual void GetPortalSettings();
 
     void InitJobSettings() override;
     bool LoadParams(const Variant& login) override;
@@ -188,6 +193,8 @@ public:
     virtual void chkNotifyClick(TObject* sender);
     virtual void btnNotifyClick(TObject* sender);
     virtual void btnPeriodClick(TObject* sender);
+    // Saves the conditions as a plan (BaseOptPlan.cpp).
+    void btnInsertClick(TObject* sender) override;
     void pgOptionChange(TObject* sender) override;
     // The periodic page's handlers (BaseOptPeriod.cpp).
     virtual void sePeriodHourExit(TObject* sender);
@@ -230,6 +237,8 @@ protected:
     // Joins the non-empty parts with commas and declares them required,
     // marking the rebuild so the job pages' own fields survive it.
     void RecomputeRequired(std::initializer_list<std::string> parts);
+    // "E;000013" with the server's description of a refused submission.
+    void ReportSubmitFailure();
     // The run mode and time of environment slots 10 and 11; false (run mode
     // falls back to the queue) when the run time cannot be worked out.
     bool PutRunTime(Variant& values);
@@ -257,14 +266,12 @@ private:
     void ShowCyclePanel(TPanel* panel, int left, int top, const std::string& modeSpec);
     void RecomputeCycleRequired();
     void AddConditions(const Variant& captions, int jobSlots);
-    TDateShift SingleShift() const;
-    TDateShift BeginShift() const;
-    TDateShift EndShift() const;
-    // The definition of the selected condition item; empty when none.
-    std::string SelectedCondition() const;
     std::string FirstRunOfPeriod();
     // Whether the end date of the cycle lies before its start; reported.
     bool EndBeforeStart();
+
+    // The moving date conditions as the user edits them.
+    std::unique_ptr<TDateConditionEditor> conditionEditor_;
 };
 
 }  // namespace zb

@@ -18,6 +18,7 @@
 #include "controls/ZbSpin.h"
 #include "controls/ZbcEdit.h"
 #include "forms/batch/BaseOpt.h"
+#include "forms/batch/DateConditionEditor.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextUtils.h"
@@ -100,32 +101,10 @@ void SetTypedText(TObject* sender, const std::string& text) {
     if (auto* edit = dyn_cast<TCustomEdit>(sender)) edit->SetText(text);
 }
 
-// An item index stored in a definition.
-int StoredIndex(const std::string& text) {
-    int index = 0;
-    if (!TryStrToInt(text, index)) throw EConvertError("'" + text + "' is not a valid integer value");
-    return index;
-}
-
 double HoursOf(const std::string& text) {
     const double hours = TextToFloatDef(text, std::numeric_limits<double>::quiet_NaN());
     if (std::isnan(hours)) throw EConvertError("'" + text + "' is not a valid floating point value");
     return hours;
-}
-
-// The days edit beside a mode combo box counts only for "plus or minus days";
-// it follows the combo box when that is switched off with its condition.
-void FollowMode(const TComboBox& mode, TControl& days) { days.SetEnabled(mode.Enabled() && mode.ItemIndex() == 0); }
-
-// The four shift controls of one side of a condition: a full date uses them
-// all while the condition moves, a year-month only its count.
-void EnableShift(bool moves, const std::string& valueKind, TControl& count, TControl& unit, TComboBox& mode,
-                 TControl& days) {
-    const bool fullDate = valueKind == FullDateValue;
-    count.SetEnabled(moves);
-    unit.SetEnabled(moves && fullDate);
-    mode.SetEnabled(moves && fullDate);
-    FollowMode(mode, days);
 }
 
 // The option slot the `nth` condition of a control stands for: its `nth`
@@ -314,6 +293,11 @@ void TfrmBaseOpt::BuildConditionGroup() {
     spChangeDate_E->OnClick = Handler<&TfrmBaseOpt::spChangeDate_EClick>(this);
     cboDay_B2->OnChange = Handler<&TfrmBaseOpt::cboDay_B2Change>(this);
     cboDay_E2->OnChange = Handler<&TfrmBaseOpt::cboDay_E2Change>(this);
+    conditionEditor_ = std::make_unique<TDateConditionEditor>(
+        *cbocondition, *pnEdit, *pnSp, TShiftControls{edChangeDate, seDay1, cboDay1, cboDay2, seDay2},
+        TShiftControls{spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2},
+        TShiftControls{spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2}, ConditionDefs, EditingCondition);
+    conditionEditor_->Store = [this] { StoreCondition(); };
 }
 
 // ---- switching periodic mode on and off ----------------------------------------------
@@ -407,12 +391,13 @@ void TfrmBaseOpt::AddConditions(const Variant& captions, int jobSlots) {
         TComponent* component = FindComponent(names[i]);
         if (auto* panel = dyn_cast<TSelectPanel>(component)) {
             cbocondition->Items()->Add(panel->Caption());
-            ConditionDefs->Add(RangeCondition(panel->Name(), BeginShift(), EndShift(), FullDateValue));
+            ConditionDefs->Add(RangeCondition(panel->Name(), conditionEditor_->BeginShift(),
+                                              conditionEditor_->EndShift(), FullDateValue));
         } else if (isa<TCustomEdit>(component)) {
             for (int slot = 1; slot <= jobSlots; ++slot) {
                 if (!SameText(CaptionPairName(captions[slot]), component->Name())) continue;
                 cbocondition->Items()->Add(CaptionPairCaption(captions[slot]));
-                ConditionDefs->Add(SingleCondition(component->Name(), SingleShift(), FullDateValue));
+                ConditionDefs->Add(SingleCondition(component->Name(), conditionEditor_->SingleShift(), FullDateValue));
             }
         }
     }
@@ -561,9 +546,7 @@ void TfrmBaseOpt::sePeriodHourExit(TObject* sender) {
     if (TypedNumber(sender) == 0) SetTypedText(sender, "0");
 }
 
-void TfrmBaseOpt::seDay_B1Exit(TObject* sender) {
-    if (TypedNumber(sender) == 0) SetTypedText(sender, "0");
-}
+void TfrmBaseOpt::seDay_B1Exit(TObject* sender) { TDateConditionEditor::NormalizeNumber(sender); }
 
 void TfrmBaseOpt::edEveryHourExit(TObject*) {
     if (TextToFloatDef(edEveryHour->Text(), 0) == 0) edEveryHour->SetText("1");
@@ -593,127 +576,18 @@ void TfrmBaseOpt::meEndDateExit(TObject*) {
 
 // ---- the moving date conditions -----------------------------------------------------------
 
-std::string TfrmBaseOpt::SelectedCondition() const {
-    const int i = cbocondition->ItemIndex();
-    if (!ConditionDefs || i < 0 || i >= ConditionDefs->Count()) return {};
-    return ConditionDefs->Strings(i);
-}
-
-TDateShift TfrmBaseOpt::SingleShift() const {
-    return {edChangeDate->Checked(), seDay1->Text(), cboDay1->ItemIndex(), cboDay2->ItemIndex(), seDay2->Text()};
-}
-
-TDateShift TfrmBaseOpt::BeginShift() const {
-    return {spChangeDate_B->Checked(), seDay_B1->Text(), cboDay_B1->ItemIndex(), cboDay_B2->ItemIndex(),
-            seDay_B2->Text()};
-}
-
-TDateShift TfrmBaseOpt::EndShift() const {
-    return {spChangeDate_E->Checked(), seDay_E1->Text(), cboDay_E1->ItemIndex(), cboDay_E2->ItemIndex(),
-            seDay_E2->Text()};
-}
-
-// Shows the selected condition in its controls. Loading them is no editing:
-// their change handlers store nothing until the user enters one.
-void TfrmBaseOpt::cboconditionChange(TObject*) {
-    EditingCondition = false;
-    try {
-        const std::string def = SelectedCondition();
-        if (def.empty()) return;
-        auto field = [&def](int k) { return ConditionField(def, k); };
-        if (!IsRangeCondition(def)) {
-            pnSp->SetVisible(false);
-            edChangeDate->SetChecked(field(condfield::Moves) == "Y");
-            edChangeDateClick(cbocondition);
-            seDay1->SetText(field(condfield::Count));
-            cboDay1->SetItemIndex(StoredIndex(field(condfield::Unit)));
-            cboDay2->SetItemIndex(StoredIndex(field(condfield::Mode)));
-            seDay2->SetText(field(condfield::Days));
-            cboDay2Change(cbocondition);
-        } else {
-            constexpr int kEnd = condfield::EndMoves - condfield::Moves;
-            pnSp->SetVisible(true);
-            spChangeDate_B->SetChecked(field(condfield::Moves) == "Y");
-            spChangeDate_BClick(cbocondition);
-            seDay_B1->SetText(field(condfield::Count));
-            cboDay_B1->SetItemIndex(StoredIndex(field(condfield::Unit)));
-            cboDay_B2->SetItemIndex(StoredIndex(field(condfield::Mode)));
-            seDay_B2->SetText(field(condfield::Days));
-            cboDay_B2Change(cbocondition);
-            spChangeDate_E->SetChecked(field(condfield::EndMoves) == "Y");
-            spChangeDate_EClick(cbocondition);
-            seDay_E1->SetText(field(condfield::Count + kEnd));
-            cboDay_E1->SetItemIndex(StoredIndex(field(condfield::Unit + kEnd)));
-            cboDay_E2->SetItemIndex(StoredIndex(field(condfield::Mode + kEnd)));
-            seDay_E2->SetText(field(condfield::Days + kEnd));
-            cboDay_E2Change(cbocondition);
-        }
-        pnEdit->SetVisible(!pnSp->Visible());
-        StoreCondition();
-    } catch (const std::exception&) {
-        // A definition that does not read leaves the controls as far as they got.
-    }
-}
-
-void TfrmBaseOpt::edChangeDateClick(TObject* sender) {
-    const std::string kind = ConditionField(SelectedCondition(), condfield::ValueKind);
-    EnableShift(edChangeDate->Checked(), kind, *seDay1, *cboDay1, *cboDay2, *seDay2);
-    if (sender == edChangeDate) StoreCondition();
-}
-
-void TfrmBaseOpt::spChangeDate_BClick(TObject* sender) {
-    const std::string kind = ConditionField(SelectedCondition(), condfield::RangeValueKind);
-    EnableShift(spChangeDate_B->Checked(), kind, *seDay_B1, *cboDay_B1, *cboDay_B2, *seDay_B2);
-    if (sender == spChangeDate_B) StoreCondition();
-}
-
-void TfrmBaseOpt::spChangeDate_EClick(TObject* sender) {
-    const std::string kind = ConditionField(SelectedCondition(), condfield::RangeValueKind);
-    EnableShift(spChangeDate_E->Checked(), kind, *seDay_E1, *cboDay_E1, *cboDay_E2, *seDay_E2);
-    if (kind != FullDateValue) cboDay_E1->SetItemIndex(ShiftMonths);  // a year-month moves by months
-    if (sender == spChangeDate_E) StoreCondition();
-}
-
-void TfrmBaseOpt::seDay1Enter(TObject*) { EditingCondition = true; }
-void TfrmBaseOpt::seDay_B1Enter(TObject*) { EditingCondition = true; }
-
-void TfrmBaseOpt::seDay1Change(TObject*) {
-    if (EditingCondition) StoreCondition();
-}
-
-void TfrmBaseOpt::seDay_B1Change(TObject*) {
-    if (EditingCondition) StoreCondition();
-}
-
-void TfrmBaseOpt::cboDay2Change(TObject*) {
-    FollowMode(*cboDay2, *seDay2);
-    if (EditingCondition) StoreCondition();
-}
-
-void TfrmBaseOpt::cboDay_B2Change(TObject*) {
-    FollowMode(*cboDay_B2, *seDay_B2);
-    if (EditingCondition) StoreCondition();
-}
-
-void TfrmBaseOpt::cboDay_E2Change(TObject*) {
-    FollowMode(*cboDay_E2, *seDay_E2);
-    if (EditingCondition) StoreCondition();
-}
-
-// The selected definition rebuilt from its controls; it keeps its kind, its
-// control and its value kind, and loses a slot index of an earlier submission.
-void TfrmBaseOpt::StoreCondition() {
-    const std::string old = SelectedCondition();
-    if (old.empty()) return;
-    const std::string name = ConditionField(old, condfield::Name);
-    const bool range = IsRangeCondition(old);
-    const std::string rebuilt =
-        range ? RangeCondition(name, BeginShift(), EndShift(), ConditionField(old, condfield::RangeValueKind))
-              : SingleCondition(name, SingleShift(), ConditionField(old, condfield::ValueKind));
-    ConditionDefs->SetStrings(cbocondition->ItemIndex(), rebuilt);
-    pnSp->SetVisible(range);
-    pnEdit->SetVisible(!range);
-}
+void TfrmBaseOpt::cboconditionChange(TObject*) { conditionEditor_->Load(); }
+void TfrmBaseOpt::edChangeDateClick(TObject* sender) { conditionEditor_->SingleClicked(sender == edChangeDate); }
+void TfrmBaseOpt::spChangeDate_BClick(TObject* sender) { conditionEditor_->BeginClicked(sender == spChangeDate_B); }
+void TfrmBaseOpt::spChangeDate_EClick(TObject* sender) { conditionEditor_->EndClicked(sender == spChangeDate_E); }
+void TfrmBaseOpt::seDay1Enter(TObject*) { conditionEditor_->Entered(); }
+void TfrmBaseOpt::seDay_B1Enter(TObject*) { conditionEditor_->Entered(); }
+void TfrmBaseOpt::seDay1Change(TObject*) { conditionEditor_->Changed(); }
+void TfrmBaseOpt::seDay_B1Change(TObject*) { conditionEditor_->Changed(); }
+void TfrmBaseOpt::cboDay2Change(TObject*) { conditionEditor_->SingleModeChanged(); }
+void TfrmBaseOpt::cboDay_B2Change(TObject*) { conditionEditor_->BeginModeChanged(); }
+void TfrmBaseOpt::cboDay_E2Change(TObject*) { conditionEditor_->EndModeChanged(); }
+void TfrmBaseOpt::StoreCondition() { conditionEditor_->StoreSelected(); }
 
 // ---- the schedule part of the job parameters ------------------------------------------------
 

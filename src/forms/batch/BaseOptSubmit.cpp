@@ -8,6 +8,7 @@
 #include "controls/F2Button.h"
 #include "controls/ZbRadioButton.h"
 #include "forms/batch/BaseOpt.h"
+#include "notify/Notify.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -72,19 +73,24 @@ void TfrmBaseOpt::btnOkClick(TObject* sender) {
         answer = kErrorAnswer;
     }
     if (SameText(answer, kErrorAnswer)) {
-        std::string why;
-        try {
-            why = VarToStr(AppServer.Call("ErrorDescript"));
-        } catch (const std::exception& e) {
-            why = e.what();  // a server that is gone cannot describe the failure
-        }
-        ReportMessage("E;000013;" + ForScreen(why));
+        ReportSubmitFailure();
         return;
     }
     ReportMessage((ShowConfirm ? "I;000004;" : "I;-000004;") + answer);
     ResultCode = 1;
     ResultData = Variant(answer);
     if (CloseAfterOk) Close();
+}
+
+// The server's own description of why it refused the job.
+void TfrmBaseOpt::ReportSubmitFailure() {
+    std::string why;
+    try {
+        why = VarToStr(AppServer.Call("ErrorDescript"));
+    } catch (const std::exception& e) {
+        why = e.what();  // a server that is gone cannot describe the failure
+    }
+    ReportMessage("E;000013;" + ForScreen(why));
 }
 
 void TfrmBaseOpt::btnCancelClick(TObject* sender) {
@@ -222,14 +228,18 @@ void TfrmBaseOpt::chkNotifyClick(TObject*) {
 
 // The portal settings decide which users the receivers dialog offers.
 void TfrmBaseOpt::btnNotifyClick(TObject*) {
-    Variant flag, address;
-    GetCounter("SimpleSQL",
-               VarArrayOf({Variant("SELECT MA003 FROM ZEBINTMA WHERE MA001='StartupPortal' "), Variant("MA003")}),
-               flag);
-    GetCounter("SimpleSQL",
-               VarArrayOf({Variant("SELECT MA003 FROM ZEBINTMA WHERE MA001='Portal WS' "), Variant("MA003")}), address);
-    PortalFlag = VarToStr(ArrayElement(ArrayElement(flag, 0), 0));
-    PortalAddress = VarToStr(ArrayElement(ArrayElement(address, 0), 0));
+    GetPortalSettings();
+    Receivers = EditNotifyReceivers(this, Receivers, PortalFlag, PortalAddress);
+}
+
+void TfrmBaseOpt::GetPortalSettings() {
+    auto setting = [this](const char* sql, std::string& value) {
+        Variant answer;
+        GetCounter("SimpleSQL", VarArrayOf({Variant(sql), Variant("MA003")}), answer);
+        if (ArrayCount(answer) > 0) value = VarToStr(ArrayElement(ArrayElement(answer, 0), 0));
+    };
+    setting("SELECT MA003 FROM ZEBINTMA WHERE MA001='StartupPortal' ", PortalFlag);
+    setting("SELECT MA003 FROM ZEBINTMA WHERE MA001='Portal WS' ", PortalAddress);
 }
 
 }  // namespace zb

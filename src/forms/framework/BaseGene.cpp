@@ -33,20 +33,6 @@ ZB_PUBLISHED(TfrmBaseGene){
 
 namespace {
 
-// The control a quick-pick message names, found among the components of
-// `owner` and of their own components (a selection panel owns its edits and
-// list, and its quick-pick buttons name those). The message's number is
-// compared as an address only, never used as a pointer before it is found.
-TControl* OwnedControl(const TComponent& owner, const void* wanted) {
-    if (!wanted) return nullptr;
-    for (TComponent* c : owner.ComponentList()) {
-        TControl* control = dyn_cast<TControl>(c);
-        if (control && static_cast<const void*>(control) == wanted) return control;
-        if (TControl* found = OwnedControl(*c, wanted)) return found;
-    }
-    return nullptr;
-}
-
 template <class T>
 T* Make(TComponent* owner, TWinControl* parent, const std::string& name) {
     T* c = new T(owner);
@@ -66,6 +52,7 @@ TfrmBaseGene::TfrmBaseGene(TComponent* owner)
       DateHooks(std::make_unique<TStringList>()),
       RequiredHooks(std::make_unique<TStringList>()),
       DateConditions(std::make_unique<TStringList>()) {
+    ClientDataSet1 = std::make_unique<TClientDataSet>();
     BuildResource();
     WireMessages();
 }
@@ -85,13 +72,7 @@ void TfrmBaseGene::BuildResource() {
     pnlCondition->SetAlign(TAlign::alLeft);
     pnlCondition->SetWidth(151);
     pnlCondition->SetCaption("");
-    lblCondition = Make<TLabel>(this, pnlCondition, "lblCondition");
-    ToolBar1 = Make<TToolBar>(this, pnlCondition, "ToolBar1");
-    lstCondition = Make<TListView>(this, pnlCondition, "lstCondition");
-    muOperation = Make<TPopupMenu>(this, nullptr, "muOperation");
-    mnList = Make<TPopupMenu>(this, nullptr, "mnList");
-    ImageList1 = Make<TImageList>(this, nullptr, "ImageList1");
-    ImageList2 = Make<TImageList>(this, nullptr, "ImageList2");
+    BuildPlanPanel();
     Splitter1 = Make<TSplitter>(this, this, "Splitter1");
     Splitter1->SetAlign(TAlign::alLeft);
 
@@ -195,12 +176,6 @@ void TfrmBaseGene::FormCreate(TObject* sender) {
     DateConditions->Clear();
 }
 
-// The field labels and texts of the client data sets a form owns would be
-// converted for the screen here. No form owns one: the platform's data sets
-// are no components, and the plan list's data set comes with the condition
-// plans. Until then there is nothing to prepare.
-void TfrmBaseGene::PrepareDataSets() {}
-
 void TfrmBaseGene::FormShow(TObject* sender) {
     TZbForm::FormShow(sender);
     SetCaption(ShownCaption());
@@ -209,6 +184,14 @@ void TfrmBaseGene::FormShow(TObject* sender) {
         pgOptionChange(pgOption);
     }
     ConvertTexts();
+    SetUpPlanColumns();
+    try {
+        LoadPlanList();
+    } catch (const std::exception& e) {
+        // The form still opens: its plans are only missing, and the class
+        // library tells why.
+        Application().HandleException(e);
+    }
 }
 
 std::string TfrmBaseGene::ShownCaption() const {
@@ -234,6 +217,7 @@ void TfrmBaseGene::FormDestroy(TObject*) {
     F2Window = Variant();
     Validator = Variant();
     Counter = Variant();
+    ClientDataSet1->Close();
     if (!LocalServer) MainMidas->Close();
     MainMidas->SetAppServer(Variant());
     AppServer = Variant();
@@ -249,7 +233,7 @@ void TfrmBaseGene::WndProc(TMessage& message) {
         return;
     case CM_FOCUSCHANGED: LastFocused = ActiveControl(); break;
     case WM_QUICKPICK:
-        if (TControl* control = OwnedControl(*this, reinterpret_cast<const void*>(message.LParam)))
+        if (TControl* control = FindOwnedControl(*this, reinterpret_cast<const void*>(message.LParam)))
             F2KeyPressed(VK_F2, control);
         return;
     default: break;

@@ -23,6 +23,8 @@
 //   BaseGeneQuickPick.cpp  F2 queries into edits and selection panels
 //   BaseGeneParams.cpp     job parameter array and run requests
 //   BaseGeneRun.cpp        the program's job library run in this process
+//   BaseGenePlans.cpp      the plan panel: list, open, delete, rename, views
+//   BaseGeneCodec.cpp      condition values into a plan's texts and back
 #pragma once
 
 #include <memory>
@@ -34,6 +36,7 @@
 #include "forms/framework/ZBForm.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Variant.h"
+#include "platform/remote/ClientDataSet.h"
 #include "platform/remote/SocketConnection.h"
 
 namespace zb {
@@ -46,8 +49,10 @@ class TExtPageControl;
 class TF2Button;
 class TImageList;
 class TLabel;
+class TListItem;
 class TListView;
 class TMaskEdit;
+class TMenuItem;
 class TPanel;
 class TPopupMenu;
 class TSelectPanel;
@@ -80,14 +85,26 @@ public:
     TPanel* Panel1 = nullptr;
     TBitBtn* btnOk = nullptr;
     TBitBtn* btnCancel = nullptr;
-    // Plan panel (its behaviour comes with the condition plans).
+    // Plan panel.
     TListView* lstCondition = nullptr;
     TToolBar* ToolBar1 = nullptr;
+    TToolButton* btnInsert = nullptr;
+    TToolButton* btnOpen = nullptr;
+    TToolButton* btnDelete = nullptr;
+    TToolButton* ToolButton1 = nullptr;  // cycles the view styles
     TLabel* lblCondition = nullptr;
     TPopupMenu* muOperation = nullptr;
+    TMenuItem* miOpen = nullptr;
+    TMenuItem* miDelete = nullptr;
     TPopupMenu* mnList = nullptr;
+    TMenuItem* miViewIcon = nullptr;
+    TMenuItem* miViewSmallIcon = nullptr;
+    TMenuItem* miViewList = nullptr;
+    TMenuItem* miViewReport = nullptr;
     TImageList* ImageList1 = nullptr;
     TImageList* ImageList2 = nullptr;
+    // The user's plans of this program, as the provider "pvdConSave" gives them.
+    std::unique_ptr<TClientDataSet> ClientDataSet1;
     // The connection to the application server (not a component here).
     std::unique_ptr<TSocketConnection> MainMidas;
 
@@ -155,6 +172,8 @@ public:
     std::unique_ptr<TStringList> RequiredHooks;
     bool ValidationFailed = false;
     std::unique_ptr<TStringList> DateConditions;
+    // Why the last SavePlan failed: the server's answer or the error met.
+    std::string PlanError;
 
     // The message machinery, wired to this form (host object, converter,
     // Cancel and page-change switches).
@@ -192,6 +211,12 @@ public:
                               const std::string& programKind, const std::string& companyDB, const Variant& values,
                               int count, const std::string& numberText);
     virtual bool RunRequestAction(int mode) { return true; }
+    // Condition plans: the values of the listed controls stored under a name
+    // on the server, and put back into the controls.
+    virtual bool SavePlan(const std::string& controlList, const std::string& planName, bool replace);
+    virtual bool ApplyPlan(const std::string& controlList, const std::string& valueText);
+    virtual bool LoadPlanList();
+    virtual bool AfterOpenPlan() { return true; }
     virtual void BeforeApplyValue(TComponent* component, const std::string& valueText) {}
     virtual void AfterApplyValue(TComponent* component, const std::string& valueText) {}
     // Dynamic methods of the original, overridable here as virtuals.
@@ -269,6 +294,15 @@ public:
     // The caption the form shows: title, edition, company in brackets.
     std::string ShownCaption() const;
 
+    // The plan codec (BaseGeneCodec.cpp). The value text of the listed
+    // controls as SavePlan stores it.
+    std::string PlanValueText(const std::string& controlList);
+    // A date control's value as a plan keeps it: its date, or begin #3 end,
+    // as "yyyymmdd", moved by the control's entry in DateConditions.
+    std::string DateConditionText(TControl* control);
+    std::string ListText(TSelectPanel* panel);
+    bool ListFromText(TSelectPanel* panel, const std::string& line, int field);
+
     // Quick pick.
     void SelectPanelF2(TControl* control, const std::string& table, const std::string& key, const Variant& params,
                        const std::string& filter, bool allColumns);
@@ -289,6 +323,17 @@ public:
     virtual void pgOptionChange(TObject* sender);
     virtual void pgOptionChanging(TObject* sender, bool& allowChange);
     virtual void tsOption2Show(TObject* sender);
+    // The plan panel's handlers (BaseGenePlans.cpp).
+    virtual void btnInsertClick(TObject* sender);
+    virtual void btnOpenClick(TObject* sender);
+    virtual void btnDeleteClick(TObject* sender);
+    virtual void lstConditionEdited(TObject* sender, TListItem* item, std::string& text);
+    virtual void lstConditionKeyDown(TObject* sender, Word& key, TShiftState shift) {}
+    virtual void ToolButton1Click(TObject* sender);
+    virtual void ViewIconExecute(TObject* sender);
+    virtual void ViewSmallIconExecute(TObject* sender);
+    virtual void ViewListExecute(TObject* sender);
+    virtual void ViewReportExecute(TObject* sender);
 
     // ---- IJobForm ---------------------------------------------------------
     TForm& JobForm() override { return *this; }
@@ -331,6 +376,15 @@ protected:
 private:
     void BuildResource();
     void WireMessages();
+    // The plan panel (BaseGenePlans.cpp).
+    void BuildPlanPanel();
+    void SetUpPlanColumns();
+    void PreparePlanFields(TDataSet& dataSet);
+    void SetPlanView(int style);
+    // Applies one entry of a plan; false when its kind of property is one
+    // a plan cannot carry (BaseGeneCodec.cpp).
+    bool ApplyPlanValue(TComponent& component, const std::string& property, const std::string& line);
+    std::string PlanValue(const std::string& entry);
 
     // Date and required-field machinery (BaseGeneChecks.cpp).
     void DateFieldEnter(TObject* sender);

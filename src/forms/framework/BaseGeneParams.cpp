@@ -16,15 +16,11 @@
 #include "platform/ui/Mask.h"
 #include "util/JobParams.h"
 #include "util/LibStrs.h"
+#include "util/PlanText.h"
 
 namespace zb {
 
 namespace {
-
-// Separators of the plan codec's value lines, which the apply hooks share.
-const std::string kFieldText(1, kFieldSep);
-const std::string kSubItemText(1, kSubItemSep);
-const std::string kEntryEndText(1, kEntryEnd);
 
 // ---- arrays -----------------------------------------------------------------
 
@@ -215,26 +211,10 @@ std::optional<TRequestValue> TextValue(TfrmBaseGene& form, TComponent& component
     return r;
 }
 
-// The plan codec's list text: caption, sub-items after #1, each entry closed by #4.
-std::string ListText(const std::vector<std::vector<std::string>>& rows) {
-    std::string text;
-    for (const auto& row : rows) {
-        for (size_t i = 0; i < row.size(); ++i) text += (i ? kSubItemText : "") + row[i];
-        text += kEntryEndText;
-    }
-    return text;
-}
-
 // The plan codec's line of a panel holding the value.
 std::string PanelLine(const TRequestValue& r) {
-    const std::string value = r.Range ? r.From + kFieldText + r.To : ListText(r.Rows);
-    switch (r.Panel->Style()) {
-    case TSelectStyle::sp_Range: return "sp_Range" + kFieldText + value;
-    case TSelectStyle::sp_Discrete: return "sp_Discrete" + kFieldText + value;
-    case TSelectStyle::sp_UserChoice:
-        return "sp_UserChoice" + kFieldText + (r.Range ? "True" : "False") + kFieldText + value;
-    }
-    return value;
+    const std::string& style = SelectStyleNames[static_cast<std::size_t>(r.Panel->Style())];
+    return PanelPlanLine(style, r.Range, PlanRangeText(r.From, r.To), PlanListText(r.Rows));
 }
 
 // [#4, from, to] for the range, [#5, [caption, sub-items...], ...] for the

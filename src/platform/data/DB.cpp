@@ -81,6 +81,7 @@ void TDataSet::Load(std::vector<std::string> fieldNames, std::vector<std::vector
     pos_ = 0;
     Resort();
     First();
+    if (AfterOpen) AfterOpen(*this);
 }
 
 void TDataSet::Close() {

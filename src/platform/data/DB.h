@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,10 +50,22 @@ public:
     void SetAsString(const std::string& value) { SetValue(Variant(value)); }
     void SetAsInteger(std::int64_t value) { SetValue(Variant(value)); }
 
+    // The field's caption where it is shown; its name until one is set.
+    const std::string& DisplayLabel() const { return label_.empty() ? name_ : label_; }
+    void SetDisplayLabel(std::string label) { label_ = std::move(label); }
+    // The value as text where it is shown and typed: AsString and
+    // SetAsString, unless a handler stands between (one that converts a text
+    // for the screen and back, say).
+    std::function<std::string(const TField& field)> OnGetText;
+    std::function<void(TField& field, const std::string& text)> OnSetText;
+    std::string Text() const { return OnGetText ? OnGetText(*this) : AsString(); }
+    void SetText(const std::string& text) { OnSetText ? OnSetText(*this, text) : SetAsString(text); }
+
 private:
     TDataSet* owner_;
     std::string name_;
     int index_;
+    std::string label_;
 };
 
 class TDataSet {
@@ -98,6 +111,9 @@ public:
     void Delete();  // the current record; the cursor moves to the next one (or the new last)
 
     virtual void Close();
+
+    // Runs each time the set has been opened: its fields are new then.
+    std::function<void(TDataSet& dataSet)> AfterOpen;
 
 protected:
     // Replaces fields and records and opens the set at its first record.

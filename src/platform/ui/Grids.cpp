@@ -223,18 +223,15 @@ void TStringAlignGrid::SetColumnEditor(int col, const TColumnEditor& editor) {
 }
 
 std::string TStringAlignGrid::CellHint(int col, int row) const {
-    for (const auto& h : hints_)
-        if (h.first == Key{col, row}) return h.second;
-    return {};
+    const auto it = hints_.find(Key{col, row});
+    return it == hints_.end() ? std::string() : it->second;
 }
 
 void TStringAlignGrid::SetCellHint(int col, int row, const std::string& hint) {
-    for (auto& h : hints_)
-        if (h.first == Key{col, row}) {
-            h.second = hint;
-            return;
-        }
-    hints_.emplace_back(Key{col, row}, hint);
+    if (hint.empty())
+        hints_.erase(Key{col, row});
+    else
+        hints_[Key{col, row}] = hint;
 }
 
 void TStringAlignGrid::Attach(std::vector<std::pair<Key, TFont*>>& fonts, Key key, const TFont* font) {

@@ -2,6 +2,7 @@
 // cell, options) and the string grid that holds a text per cell.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -205,7 +206,7 @@ private:
     static TFont* Find(const std::vector<std::pair<Key, TFont*>>& fonts, Key key);
 
     std::vector<std::pair<int, TColumnEditor>> editors_;
-    std::vector<std::pair<Key, std::string>> hints_;
+    std::map<Key, std::string> hints_;           // by cell, so hints on every row of a long grid stay cheap
     std::vector<std::pair<Key, TFont*>> fonts_;  // cells (col, row), columns (col, -1), rows (-1, row)
 };
 

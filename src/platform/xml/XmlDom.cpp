@@ -1,6 +1,7 @@
 // The XML document object model of the class library, over libxml2.
 #include "platform/xml/XmlDom.h"
 
+#include "platform/xml/XmlBounds.h"
 #include "platform/xml/XmlRuntime.h"
 
 #include <libxml/parser.h>
@@ -302,6 +303,8 @@ ParseResult ParseDocument(const std::string& input, const char* encoding) {
         r.reason = "The document is too large";
         return r;
     }
+    r.reason = XmlBoundsViolation(input);
+    if (!r.reason.empty()) return r;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         r.reason = "Out of memory";
@@ -727,11 +730,14 @@ bool XmlDocument::LoadBytes(const std::string& bytes) { return Parse(bytes, fals
 
 bool XmlDocument::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!in || ec || size > kMaxXmlFileBytes) {
         const bool sole = doc_.use_count() == 1;
         doc_->Replace(DocState::NewEmptyDoc(), sole);
         doc_->decl = {};
-        doc_->errorReason = "Cannot open the file \"" + path.string() + "\"";
+        doc_->errorReason =
+            (in && !ec ? "The file is too large to be parsed: \"" : "Cannot open the file \"") + path.string() + "\"";
         doc_->errorLine = 0;
         return false;
     }

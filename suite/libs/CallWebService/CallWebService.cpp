@@ -9,6 +9,8 @@
 // has no child element), written as UTF-8. A SOAP fault, an HTTP error or an
 // answer that is no SOAP envelope fails the call; the reason is then given
 // by CallWebServiceLastError. Only http and https addresses are called.
+// A SOAP message may not carry a document type declaration: an answer with
+// one is refused before any entity it declares is read.
 #include <curl/curl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -104,11 +106,32 @@ std::string Post(const char* address, const char* method, const std::string& env
     return answer;
 }
 
+// Stops the parse at a document type declaration, before its internal
+// subset is read; the context's _private flag tells that it did.
+void StopAtDoctype(void* userData, const xmlChar*, const xmlChar*, const xmlChar*) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
+    *static_cast<bool*>(ctxt->_private) = true;
+    xmlStopParser(ctxt);
+}
+
+using DocPtr = std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)>;
+
+DocPtr ParseAnswer(const std::string& answer) {
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    if (!ctxt) throw Failure{"out of memory"};
+    bool doctype = false;
+    ctxt->_private = &doctype;
+    ctxt->sax->internalSubset = StopAtDoctype;
+    DocPtr doc(xmlCtxtReadMemory(ctxt.get(), answer.data(), static_cast<int>(answer.size()), nullptr, nullptr,
+                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+               xmlFreeDoc);
+    if (doctype)
+        throw Failure{"the web service's answer carries a document type declaration, refused in a SOAP message"};
+    return doc;
+}
+
 std::string AnswerText(const std::string& answer, long status) {
-    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
-        xmlReadMemory(answer.data(), static_cast<int>(answer.size()), nullptr, nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        xmlFreeDoc);
+    DocPtr doc = ParseAnswer(answer);
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!IsElement(root, "Envelope"))
         throw Failure{"the web service answered HTTP " + std::to_string(status) + " without a SOAP envelope"};

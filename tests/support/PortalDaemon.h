@@ -1,0 +1,29 @@
+// The reference web portal (vtaj52-portal) on a free loopback port, serving
+// the portal users of a suite database, stopped when the object goes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zb::test {
+
+class PortalDaemon {
+public:
+    // `options`: further options of the portal (--register, --fail TEXT).
+    explicit PortalDaemon(const std::filesystem::path& database, const std::vector<std::string>& options = {});
+    ~PortalDaemon();
+    PortalDaemon(const PortalDaemon&) = delete;
+    PortalDaemon& operator=(const PortalDaemon&) = delete;
+
+    // 0 when the portal did not start.
+    int Port() const { return port_; }
+    // The web-service address of the portal.
+    std::string Address() const;
+
+private:
+    int pid_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace zb::test
