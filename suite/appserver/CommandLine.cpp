@@ -14,6 +14,7 @@ const char* const kUsage =
     "       vtaj52-appserver run [database] [--name NAME] [--json]\n"
     "       vtaj52-appserver list [database]\n"
     "       vtaj52-appserver jobs [database] [--json]\n"
+    "       vtaj52-appserver show JOBID [database] [--json]\n"
     "       vtaj52-appserver runs JOBID [database] [--json]\n"
     "       vtaj52-appserver next-runs JOBID [--count N] [database] [--json]\n"
     "       vtaj52-appserver cancel JOBID [database] [--json]\n"
@@ -25,6 +26,7 @@ const char* const kUsage =
     "list    prints the stored jobs, plans and user rights as JSON\n"
     "jobs    every job: its state (scheduled, waiting, running, finished, failed,\n"
     "        cancelled), next run, and last run with its message\n"
+    "show    a job and what it was queued with, in words\n"
     "runs    the runs of a job\n"
     "next-runs  the coming runs of a job and the date conditions each will have\n"
     "cancel  cancels a queued or periodic job (a run under way is let finish)\n"
@@ -73,10 +75,11 @@ enum : unsigned {
     kRun = 1u << static_cast<int>(TCommand::Run),
     kList = 1u << static_cast<int>(TCommand::List),
     kJobs = 1u << static_cast<int>(TCommand::Jobs),
+    kShow = 1u << static_cast<int>(TCommand::Show),
     kRuns = 1u << static_cast<int>(TCommand::Runs),
     kNextRuns = 1u << static_cast<int>(TCommand::NextRuns),
     kCancel = 1u << static_cast<int>(TCommand::Cancel),
-    kOverview = kJobs | kRuns | kNextRuns | kCancel,
+    kOverview = kJobs | kShow | kRuns | kNextRuns | kCancel,
     kAll = ~0u,
 };
 
@@ -86,9 +89,9 @@ struct Named {
     bool takesJob;
 };
 constexpr Named kCommands[] = {
-    {"serve", TCommand::Serve, false},  {"run", TCommand::Run, false},  {"list", TCommand::List, false},
-    {"jobs", TCommand::Jobs, false},    {"runs", TCommand::Runs, true}, {"next-runs", TCommand::NextRuns, true},
-    {"cancel", TCommand::Cancel, true},
+    {"serve", TCommand::Serve, false},       {"run", TCommand::Run, false},      {"list", TCommand::List, false},
+    {"jobs", TCommand::Jobs, false},         {"show", TCommand::Show, true},     {"runs", TCommand::Runs, true},
+    {"next-runs", TCommand::NextRuns, true}, {"cancel", TCommand::Cancel, true},
 };
 
 bool ParseNumber(const std::string& text, long min, long max, long& out) {

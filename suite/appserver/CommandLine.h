@@ -9,11 +9,11 @@
 
 namespace zb::suite {
 
-enum class TCommand { Serve, Run, List, Jobs, Runs, NextRuns, Cancel };
+enum class TCommand { Serve, Run, List, Jobs, Show, Runs, NextRuns, Cancel };
 
 struct TCommandLine {
     TCommand Command = TCommand::Serve;
-    std::string JobID;  // runs, next-runs, cancel
+    std::string JobID;  // show, runs, next-runs, cancel
     bool Help = false;
 
     // The database.

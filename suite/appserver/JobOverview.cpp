@@ -210,6 +210,15 @@ std::vector<TComingRun> TJobOverview::ComingRuns(const std::string& jobId, std::
     return coming;
 }
 
+Variant TJobOverview::StoredParams(const std::string& jobId) {
+    TZbADOQuery q(&conn_);
+    q.SetSQLText("SELECT PARAMS FROM ZBJOBS WHERE JOBID = :ID");
+    q.ParamByName("ID").SetAsString(jobId);
+    q.Open();
+    if (q.IsEmpty()) NoSuchJob(jobId);
+    return Variant::FromJson(q.FieldByName("PARAMS").AsString());
+}
+
 TCancelOutcome TJobOverview::Cancel(const std::string& jobId, double now) {
     TCancelOutcome out;
     out.Job = Job(jobId, now);

@@ -51,6 +51,8 @@ public:
     std::vector<TComingRun> ComingRuns(const std::string& jobId, std::int64_t count, double now);
     // Throws EOleError for a job that is unknown, direct or has ended.
     TCancelOutcome Cancel(const std::string& jobId, double now);
+    // The job's parameter array as stored.
+    Variant StoredParams(const std::string& jobId);
 
 private:
     std::vector<TJobSummary> Read(const std::string* jobId, double now);

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "JsonOut.h"
+#include "util/JobParamsText.h"
 
 namespace zb::suite {
 
@@ -173,6 +174,26 @@ std::string ComingRunsJson(const TJobSummary& job, const std::vector<TComingRun>
             JsonQuoted(out, c.Conditions[k].second);
         }
         out << "}}";
+    }
+    out << "]}\n";
+    return out.str();
+}
+
+std::string ShowText(const TJobSummary& job, const Variant& params) {
+    std::string text = Heading(job) + "\n";
+    for (const std::string& line : DescribeJobParams(params)) text += "  " + line + "\n";
+    return text;
+}
+
+std::string ShowJson(const TJobSummary& job, const Variant& params) {
+    std::ostringstream out;
+    out << "{\"job\":";
+    JobJson(out, job);
+    out << ",\"params\":" << params.ToJson() << ",\"description\":[";
+    const std::vector<std::string> lines = DescribeJobParams(params);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) out << ',';
+        JsonQuoted(out, lines[i]);
     }
     out << "]}\n";
     return out.str();

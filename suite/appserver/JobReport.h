@@ -19,6 +19,10 @@ std::string RunsJson(const TJobSummary& job, const std::vector<TRunRecord>& runs
 std::string ComingRunsText(const TJobSummary& job, const std::vector<TComingRun>& runs);
 std::string ComingRunsJson(const TJobSummary& job, const std::vector<TComingRun>& runs);
 
+// A job with what it was queued with: its parameters in words, or as stored.
+std::string ShowText(const TJobSummary& job, const Variant& params);
+std::string ShowJson(const TJobSummary& job, const Variant& params);
+
 std::string CancelText(const TCancelOutcome& outcome);
 std::string CancelJson(const TCancelOutcome& outcome);
 

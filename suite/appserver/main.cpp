@@ -1,7 +1,8 @@
 // vtaj52-appserver: the application server daemon. Serves the object
 // "ReportCounterS.dmReportCounter" to clients on the socket protocol and runs
-// the queue; runs the due jobs once; shows the jobs, their runs and coming
-// runs, and cancels them; or lists what the suite database holds.
+// the queue; runs the due jobs once; shows the jobs, what each was queued
+// with, their runs and coming runs, and cancels them; or lists what the
+// suite database holds.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
@@ -106,6 +107,12 @@ int Overview(const TCommandLine& line, const std::string& connection) {
     case TCommand::Jobs: {
         const auto jobs = overview.Jobs(now);
         std::cout << (json ? JobsJson(jobs) : JobsText(jobs));
+        break;
+    }
+    case TCommand::Show: {
+        const TJobSummary job = overview.Job(line.JobID, now);
+        const zb::Variant params = overview.StoredParams(line.JobID);
+        std::cout << (json ? ShowJson(job, params) : ShowText(job, params));
         break;
     }
     case TCommand::Runs: {

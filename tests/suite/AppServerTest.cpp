@@ -296,6 +296,7 @@ TEST_F(AppServerTest, DaemonCommandLine) {
                             "--count",
                             "list",
                             "run",
+                            "show",
                             "jobs",
                             "runs",
                             "next-runs",

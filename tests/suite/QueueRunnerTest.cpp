@@ -168,6 +168,18 @@ TEST_F(QueueRunnerTest, APeriodicJobRunsWithTheDatesOfItsOwnPreviousMonth) {
     EXPECT_NE(listed.out.find("every month on day 5 at 09:05 from 2026-08-01, 12 runs): scheduled"), std::string::npos)
         << listed.out;
     EXPECT_NE(listed.out.find("\n4    2026-12-05 09:05:00  2026-12-06 00:00:00"), std::string::npos) << listed.out;
+    // What the job was queued with: the dates worked out for its first run.
+    const test::ProgramRun shown = Server({"show", job});
+    EXPECT_EQ(shown.out.rfind("job " + job +
+                                  " (VTAJ52, periodic, every month on day 5 at 09:05 from 2026-08-01, 12 runs): "
+                                  "scheduled\n",
+                              0),
+              0u)
+        << shown.out;
+    EXPECT_NE(shown.out.find("sp01 \"撷取数据日期\": 20260701 .. 20260731\n"), std::string::npos) << shown.out;
+    const test::ProgramRun shownJson = Server({"show", job, "--json"});
+    EXPECT_NE(shownJson.out.find(",\"params\":{\"t\":\"array\""), std::string::npos) << shownJson.out;
+    EXPECT_NE(shownJson.out.find(",\"description\":[\"program VTAJ52"), std::string::npos) << shownJson.out;
     const test::ProgramRun coming = Server({"next-runs", job, "--count", "2"});
     EXPECT_NE(coming.out.find("\n6      2027-01-05 09:05:00  sp01 20261201..20261231\n"
                               "7      2027-02-05 09:05:00  sp01 20270101..20270131\n"),
