@@ -4,12 +4,8 @@
 // journal synced on every commit) as the reference, each daemon on a fresh
 // database on the same disk.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,9 +14,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/data/ZbADO.h"
 #include "platform/remote/SocketConnection.h"
+#include "support/DaemonProcess.h"
 #include "util/JobParams.h"
-
-extern char** environ;
 
 namespace zb {
 namespace {
@@ -52,46 +47,22 @@ public:
         std::vector<std::string> args = {
             (BinDir() / "vtaj52-appserver").string(), "--port", "0", "--database", database, "--no-runner"};
         if (durable) args.push_back("--durable");
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
         // The daemon logs every connection: not part of the figures.
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        // "listening on 127.0.0.1:PORT" once the database is open.
-        std::string line;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        close(out[0]);
-        if (auto colon = line.rfind(':'); line.rfind("listening on ", 0) == 0 && colon != std::string::npos)
-            port_ = std::stoi(line.substr(colon + 1));
+        process_.Start(std::move(args), "/dev/null");
     }
     ~Daemon() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
+        process_.Stop();
         std::error_code ec;
         if (!folder_.empty()) fs::remove_all(folder_, ec);
     }
     Daemon(const Daemon&) = delete;
     Daemon& operator=(const Daemon&) = delete;
 
-    int Port() const { return port_; }
+    int Port() const { return process_.Port(); }
 
 private:
     fs::path folder_;
-    pid_t pid_ = -1;
-    int port_ = 0;
+    test::DaemonProcess process_;
 };
 
 // The customs job's parameter array: environment 1..12, ten captions and values.

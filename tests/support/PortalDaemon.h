@@ -6,24 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "support/DaemonProcess.h"
+
 namespace zb::test {
 
 class PortalDaemon {
 public:
     // `options`: further options of the portal (--register, --fail TEXT).
     explicit PortalDaemon(const std::filesystem::path& database, const std::vector<std::string>& options = {});
-    ~PortalDaemon();
-    PortalDaemon(const PortalDaemon&) = delete;
-    PortalDaemon& operator=(const PortalDaemon&) = delete;
 
     // 0 when the portal did not start.
-    int Port() const { return port_; }
+    int Port() const { return process_.Port(); }
     // The web-service address of the portal.
     std::string Address() const;
 
 private:
-    int pid_ = -1;
-    int port_ = 0;
+    DaemonProcess process_;
 };
 
 }  // namespace zb::test

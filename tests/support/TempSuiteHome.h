@@ -4,11 +4,13 @@
 // suite database with the demo company.
 #pragma once
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/core/Variant.h"
+#include "support/DaemonProcess.h"
 #include "support/TestSupport.h"
 
 namespace zb::test {
@@ -33,20 +35,17 @@ public:
     explicit AppServerDaemon(const std::filesystem::path& database);
     // "serve --port 0" followed by `options`; its log goes to `log` when one is given.
     AppServerDaemon(const std::vector<std::string>& options, const std::filesystem::path& log);
-    ~AppServerDaemon();
-    AppServerDaemon(const AppServerDaemon&) = delete;
-    AppServerDaemon& operator=(const AppServerDaemon&) = delete;
     // 0 when the daemon did not start.
-    int Port() const { return port_; }
-    int Pid() const { return pid_; }
-    // Ends it at once, as a crash of the machine's process would.
-    void Kill();
+    int Port() const { return process_.Port(); }
+    int Pid() const { return process_.Pid(); }
+    // Ends it at once, as a crash of the machine's process would. Otherwise
+    // it is stopped politely: the daemon lets a run under way finish first.
+    void Kill() { process_.Stop(SIGKILL); }
 
 private:
     void Start(const std::vector<std::string>& options, const std::filesystem::path& log);
 
-    int pid_ = -1;
-    int port_ = 0;
+    DaemonProcess process_;
 };
 
 class TempSuiteHome {
