@@ -3,12 +3,15 @@
 // which stops the whole request (EStopped) when the form does not let it.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "platform/core/Variant.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/UserAgent.h"
 
 namespace zb::suite {
 
@@ -39,5 +42,27 @@ bool Checked(TComponent& control);
 void Cancel(TCustomForm& form);
 // Whether the shell's message log holds a message whose code starts so.
 bool LogHolds(const Variant& host, std::string_view prefix);
+
+// Queues one step of a request on the agent, for the form that is active on
+// its turn. Once a step has stopped the request (its reason in
+// state->Stopped) the later ones do nothing; the step that stops it records
+// why, lets `onStop` mark the state and gives the form up.
+template <class State>
+void AddStep(TScriptedAgent& agent, std::shared_ptr<State> state, std::string description,
+             std::function<void(TCustomForm&)> act, std::function<void(State&)> onStop = {}) {
+    agent.Then(
+        "",
+        [state, act = std::move(act), onStop = std::move(onStop)](TCustomForm& form) {
+            if (!state->Stopped.empty()) return;
+            try {
+                act(form);
+            } catch (const EStopped& e) {
+                state->Stopped = e.what();
+                if (onStop) onStop(*state);
+                Cancel(form);
+            }
+        },
+        std::move(description));
+}
 
 }  // namespace zb::suite

@@ -218,18 +218,7 @@ std::optional<std::string> TPeriodicRequest::Check(long runMode) const {
 
 void TPeriodicRequest::AddSteps(TScriptedAgent& agent, const Variant& hostObject) {
     auto step = [&agent, state = state_](std::string description, std::function<void(TCustomForm&)> act) {
-        agent.Then(
-            "",
-            [state, act](TCustomForm& form) {
-                if (!state->Stopped.empty()) return;
-                try {
-                    act(form);
-                } catch (const EStopped& e) {
-                    state->Stopped = e.what();
-                    Cancel(form);
-                }
-            },
-            std::move(description));
+        AddStep(agent, state, std::move(description), std::move(act));
     };
     step("press btnPeriod", [host = hostObject](TCustomForm& form) {
         if (LogHolds(host, kRequestRefused)) throw EStopped("the run request's settings were refused");

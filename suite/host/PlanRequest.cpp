@@ -142,19 +142,7 @@ void TPlanRequest::AddOpenStep(TScriptedAgent& agent, const Variant& hostObject,
 
 void TPlanRequest::AddSaveSteps(TScriptedAgent& agent, const Variant& hostObject) {
     auto step = [&agent, state = state_](std::string description, std::function<void(TCustomForm&)> act) {
-        agent.Then(
-            "",
-            [state, act](TCustomForm& form) {
-                if (!state->Stopped.empty()) return;
-                try {
-                    act(form);
-                } catch (const EStopped& e) {
-                    state->Stopped = e.what();
-                    state->Saving = true;
-                    Cancel(form);
-                }
-            },
-            std::move(description));
+        AddStep<TState>(agent, state, std::move(description), std::move(act), [](TState& s) { s.Saving = true; });
     };
     // The save button opens the plan dialog and returns once it is closed;
     // the dialog is filled by the step after this one, on its first turn.
