@@ -2,7 +2,6 @@
 // fixtures that show which entries the translator requires.
 #include "lang/TranslatorU.h"
 
-#include "platform/os/Library.h"
 #include "support/TestSupport.h"
 
 #include <dlfcn.h>
@@ -19,10 +18,6 @@ bool IsLoaded(const std::string& file) {
     if (h) dlclose(h);
     return h != nullptr;
 }
-
-// Whether a library was closed again. The sanitizer build keeps closed
-// libraries mapped, so there the normal build's check stands for it.
-bool Closed(const std::string& file) { return !IsLoaded(file) || (LibraryOpenFlags() & RTLD_NODELETE) != 0; }
 
 // Characters, not words: Taiwan's vocabulary (数据 shown as 資料, 預設 read
 // back as 缺省) would change what a user typed or stored on its way across.
@@ -124,7 +119,7 @@ TEST(Translator, LibraryLackingBig5ToGBIsRefusedAndUnloaded) {
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Get Library Procedure Address Error!");
     }
-    EXPECT_TRUE(Closed("ZbLangNoBig5.so"));
+    EXPECT_FALSE(IsLoaded("ZbLangNoBig5.so"));
 }
 
 TEST(Translator, MissingLibraryNamesItself) {
@@ -141,7 +136,7 @@ TEST(Translator, FreesTheLibraryWhenDestroyed) {
         TTranslator t("ZbLangTwoOnly.dll");
         EXPECT_TRUE(IsLoaded("ZbLangTwoOnly.so"));
     }
-    EXPECT_TRUE(Closed("ZbLangTwoOnly.so"));
+    EXPECT_FALSE(IsLoaded("ZbLangTwoOnly.so"));
 }
 
 }  // namespace
