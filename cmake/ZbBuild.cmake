@@ -12,7 +12,6 @@ macro(zb_setup_toolchain)
   if(ZB_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
-    add_compile_definitions(ZB_SANITIZE_BUILD)
   endif()
   # Every built library and program lands in one folder, so libraries loaded
   # by name are found beside the plug-in, as on an installed system.

@@ -7,7 +7,6 @@
 #include "env/OrkelINI.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextUtils.h"
-#include "platform/os/Library.h"
 #include "platform/os/Paths.h"
 #include "platform/remote/SvrController.h"
 
@@ -51,7 +50,7 @@ struct LibraryHandle {
 
 std::string RunJobLibrary(const TJobLibraryCall& call) {
     const std::string path = LibraryPath(call.ProgramCode);
-    void* lib = dlopen(path.c_str(), zb::LibraryOpenFlags());
+    void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) throw EOleError("cannot load " + path + ": " + dlerror());
     LibraryHandle keep{lib};
     auto* get = reinterpret_cast<TGetSvrController*>(dlsym(lib, kGetSvrControllerName));

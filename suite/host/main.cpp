@@ -27,7 +27,6 @@
 #include "WorkCenter.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/ZbADO.h"
-#include "platform/os/Library.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UserAgent.h"
 #include "plugin/DLLBaseCtrller.h"
@@ -478,7 +477,7 @@ int main(int argc, char** argv) {
         return Fail(std::string("cannot open the suite database: ") + e.what());
     }
 
-    void* lib = dlopen(options.plugin.c_str(), zb::LibraryOpenFlags());
+    void* lib = dlopen(options.plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) return Fail("cannot load the plug-in: " + OneLine(dlerror()));
     auto get = reinterpret_cast<GetControllerFunc>(dlsym(lib, "GetController"));
     if (!get) return Fail("the plug-in " + options.plugin + " exports no GetController");

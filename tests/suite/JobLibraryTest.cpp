@@ -9,7 +9,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/data/ZbADO.h"
-#include "platform/os/Library.h"
 #include "platform/remote/SvrController.h"
 #include "support/TempSuiteHome.h"
 #include "util/JobParams.h"
@@ -53,7 +52,7 @@ protected:
 
     void SetUp() override {
         if (!home_->Ready()) GTEST_SKIP() << home_->Error();
-        handle_ = dlopen((test::BuildBinDir() / "VTAJ52S.so").c_str(), LibraryOpenFlags());
+        handle_ = dlopen((test::BuildBinDir() / "VTAJ52S.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle_, nullptr) << dlerror();
         get_ = reinterpret_cast<TGetSvrController*>(dlsym(handle_, kGetSvrControllerName));
         ASSERT_NE(get_, nullptr);

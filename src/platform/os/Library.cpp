@@ -34,7 +34,7 @@ std::string PlatformFolder() {
     return folder;
 }
 
-HMODULE Open(const std::string& file) { return dlopen(file.c_str(), LibraryOpenFlags()); }
+HMODULE Open(const std::string& file) { return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); }
 
 std::vector<std::string> CandidateFolders() {
     std::vector<std::string> folders = LibrarySearchFolders();
@@ -43,14 +43,6 @@ std::vector<std::string> CandidateFolders() {
 }
 
 }  // namespace
-
-int LibraryOpenFlags() {
-#ifdef ZB_SANITIZE_BUILD
-    return RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
-#else
-    return RTLD_NOW | RTLD_LOCAL;
-#endif
-}
 
 std::string NativeLibraryName(std::string_view name) {
     std::string ext = ExtractFileExt(name);

@@ -10,11 +10,6 @@ namespace zb {
 
 using HMODULE = void*;  // null when nothing is loaded
 
-// The dlopen flags of every library the suite loads. The sanitizer build keeps
-// a closed library mapped: its leak checker walks the thread-local storage of
-// every library the process ever loaded and crashes on one dlclose unmapped.
-int LibraryOpenFlags();
-
 // "X.dll" (any case of ".dll") and "X" -> "X.so"; any other name stays.
 // The base name keeps its letter case.
 std::string NativeLibraryName(std::string_view name);
