@@ -97,7 +97,11 @@ function(zb_test name dir)
   endif()
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE zb_testsupport ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
+  if(ZB_SANITIZE)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/run-sanitized.sh $<TARGET_FILE:test_${name}> --gtest_brief=1)
+  else()
+    add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
+  endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "ZB_BUILD_BIN=${CMAKE_BINARY_DIR}/bin;ZB_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 600)
