@@ -45,6 +45,8 @@ class TCodeConverter : public TComponent {
 public:
     // Reads the client profile. Throws the translator's errors when the
     // screen needs conversion and the translation library cannot serve.
+    // Editions without the translation library's binding make no translator:
+    // their forms and values are never converted.
     explicit TCodeConverter(TComponent* owner = nullptr);
     TCodeConverter(TComponent* owner, const TConverterProfile& profile);
     ~TCodeConverter() override;
