@@ -16,18 +16,6 @@ namespace {
 // since the package that brings them is not part of this library.
 constexpr const char* kDataComboClass = "TwwDBCustomComboBox";
 
-// The control among the components of `owner` (and of their own components)
-// whose address a message carries; compared as an address only.
-TControl* OwnedControl(const TComponent& owner, const void* wanted) {
-    if (!wanted) return nullptr;
-    for (TComponent* c : owner.ComponentList()) {
-        TControl* control = dyn_cast<TControl>(c);
-        if (control && static_cast<const void*>(control) == wanted) return control;
-        if (TControl* found = OwnedControl(*c, wanted)) return found;
-    }
-    return nullptr;
-}
-
 void FocusIfPossible(TControl* control) {
     if (auto* windowed = dyn_cast<TWinControl>(control); windowed && windowed->CanFocus()) windowed->SetFocus();
 }
@@ -105,9 +93,9 @@ void TfrmZbDialog::FormKeyDown(TObject*, Word& key, TShiftState shift) {
 void TfrmZbDialog::WndProc(TMessage& message) {
     const auto* wanted = reinterpret_cast<const void*>(message.LParam);
     switch (message.Msg) {
-    case WM_QUICKPICK: DoF2Key(VK_F2, OwnedControl(*this, wanted)); return;
-    case WM_QUICKPICK_F3: DoF3Key(VK_F3, OwnedControl(*this, wanted)); return;
-    case WM_QUICKPICK_F4: DoF4Key(VK_F4, OwnedControl(*this, wanted)); return;
+    case WM_QUICKPICK: DoF2Key(VK_F2, FindOwnedControl(*this, wanted)); return;
+    case WM_QUICKPICK_F3: DoF3Key(VK_F3, FindOwnedControl(*this, wanted)); return;
+    case WM_QUICKPICK_F4: DoF4Key(VK_F4, FindOwnedControl(*this, wanted)); return;
     default: TZbForm::WndProc(message);
     }
 }

@@ -1,5 +1,7 @@
 #include "NotifyRequest.h"
 
+#include "FormSteps.h"
+
 #include <stdexcept>
 
 #include "platform/core/TextUtils.h"
@@ -25,34 +27,14 @@ constexpr const char* kPortalKind = "5";
 constexpr int kFirstFlagColumn = 5;  // message, then short message and e-mail
 constexpr int kFlagCount = 3;
 
-// Why the receivers could not be given; the steps after it are skipped.
-class EStopped : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-template <class T>
-T& Find(TCustomForm& form, const std::string& name) {
-    auto* found = dyn_cast<T>(form.FindComponent(name));
-    if (!found) throw EStopped("the form " + form.Name() + " has no control " + name);
-    return *found;
-}
-
-// The user moves into a control; a field that keeps the focus stops everything.
-void Enter(TCustomForm& form, TWinControl& control) {
-    if (!control.CanFocus()) throw EStopped(control.Name() + " cannot be entered");
-    control.SetFocus();
-    if (!control.Focused()) throw EStopped("the form kept the focus away from " + control.Name());
-}
-
 void Press(TWinControl& control, Word key, TShiftState shift = 0) {
     control.KeyDown(key, shift);
     Word up = key;
     control.KeyUp(up, shift);
 }
 
-// Leaves a form without taking anything: its cancel button, or its close box.
-void Cancel(TCustomForm& form, const char* cancelName) {
+// Leaves a dialog without taking anything: its cancel button, or its close box.
+void CancelDialog(TCustomForm& form, const char* cancelName) {
     auto* cancel = dyn_cast<TButton>(form.FindComponent(cancelName));
     if (cancel && cancel->Enabled()) cancel->Click();
     if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
@@ -81,7 +63,7 @@ public:
         } catch (const EStopped& e) {
             why_ = e.what();
             Note(form, "click BitBtn2");
-            Cancel(form, "BitBtn2");
+            CancelDialog(form, "BitBtn2");
         }
         return true;
     }
@@ -156,7 +138,7 @@ private:
 
     bool ChoosePortalUser(TCustomForm& form) {
         if (!wanted_) {
-            Cancel(form, "BitBtn2");  // a picker nobody asked for
+            CancelDialog(form, "BitBtn2");  // a picker nobody asked for
             return true;
         }
         pickerShown_ = true;
@@ -169,7 +151,7 @@ private:
             return true;
         }
         Note(form, "no row " + wanted_->Id + ", click BitBtn2");
-        Cancel(form, "BitBtn2");
+        CancelDialog(form, "BitBtn2");
         return true;
     }
 
@@ -260,7 +242,7 @@ void TNotifyRequest::AddSteps(TScriptedAgent& agent, const Variant& hostObject, 
                 state->Given = true;
             } catch (const EStopped& e) {
                 state->Stopped = e.what();
-                Cancel(form, "btnCancel");
+                CancelDialog(form, "btnCancel");
             }
         },
         "give the receivers");
@@ -275,7 +257,7 @@ void TNotifyRequest::AddSteps(TScriptedAgent& agent, const Variant& hostObject, 
                 ok.Click();
             } catch (const EStopped& e) {
                 state->Stopped = e.what();
-                Cancel(form, "btnCancel");
+                CancelDialog(form, "btnCancel");
             }
         },
         "press btnOk");

@@ -20,15 +20,13 @@
 #include "platform/core/TextUtils.h"
 #include "platform/data/ZbADO.h"
 #include "platform/remote/ComObj.h"
+#include "support/ShellTest.h"
 #include "support/TempSuiteHome.h"
 
 namespace zb {
 namespace {
 
-bool FailedWithOneLine(const test::ProgramRun& o, const std::string& says) {
-    return WIFEXITED(o.status) && WEXITSTATUS(o.status) != 0 && o.err.find(says) != std::string::npos &&
-           o.err.find('\n') == o.err.size() - 1;
-}
+using test::FailedWithOneLine;
 
 // A strict little JSON reader for the shell's --json document: every value by
 // its path ("outcome/resultCode", "dialogs/0/caption"; "[]" and "{}" for empty

@@ -11,7 +11,7 @@
 
 #include "platform/data/ZbADO.h"
 #include "support/PortalDaemon.h"
-#include "support/TempSuiteHome.h"
+#include "support/ShellTest.h"
 #include "util/JobParams.h"
 
 namespace zb {
@@ -19,39 +19,16 @@ namespace {
 
 constexpr const char* kDecl = "<?xml version=\"1.0\" encoding=\"GB2312\"?>";
 
-class NotifyHostTest : public ::testing::Test {
+class NotifyHostTest : public test::ShellTest {
 protected:
-    void SetUp() override {
-        if (FindSqliteOdbcDriver().empty()) GTEST_SKIP() << "no SQLite ODBC driver";
-        test::ProgramRun made = test::RunProgram({(test::BuildBinDir() / "vtaj52-suite-home").string(), home_});
-        ASSERT_EQ(made.status, 0) << made.err;
-    }
-    test::ProgramRun Host(std::vector<std::string> args) const {
-        args.insert(args.begin(), (test::BuildBinDir() / "vtaj52-host").string());
-        return test::RunProgram(args);
-    }
-    std::string Database() const { return home_ + "/server/suite.db"; }
+    std::string Database() const { return home_.Database().string(); }
     // Slot 12 of every stored job, in the order they were stored.
     std::vector<std::string> StoredReceivers() const {
-        TZbADOConnection conn;
-        conn.SetConnectionString(SqliteConnectionString(Database()));
-        conn.Open();
-        TZbADOQuery q(&conn);
-        q.SetSQLText("SELECT PARAMS FROM ZBJOBS ORDER BY JOBID");
-        q.Open();
         std::vector<std::string> receivers;
-        for (q.First(); !q.Eof(); q.Next()) {
-            const Variant params = Variant::FromJson(q.FieldByName("PARAMS").AsString());
+        for (const Variant& params : StoredParams())
             receivers.push_back(VarToStr(EnvironmentSlot(params, envslot::Receivers)));
-        }
         return receivers;
     }
-
-    test::TempDir dir_;
-    std::string home_ = (dir_.Path() / "home").string();
-    test::EnvGuard registry_{"ZB_REGISTRY", home_ + "/registry.ini"};
-    test::EnvGuard noDb_{"ZB_SUITE_DB", std::nullopt};
-    test::EnvGuard noConnect_{"ZB_SUITE_CONNECT", std::nullopt};
 };
 
 TEST_F(NotifyHostTest, SystemUsersPickedInTheLookupWindowTravelInSlot12) {

@@ -10,49 +10,16 @@
 #include <vector>
 
 #include "platform/data/ZbADO.h"
-#include "support/TempSuiteHome.h"
+#include "support/ShellTest.h"
 #include "util/JobParams.h"
 #include "util/LibStrs.h"
 
 namespace zb {
 namespace {
 
-bool FailedWithOneLine(const test::ProgramRun& o, const std::string& says) {
-    return WIFEXITED(o.status) && WEXITSTATUS(o.status) != 0 && o.err.find(says) != std::string::npos &&
-           o.err.find('\n') == o.err.size() - 1;
-}
+using test::FailedWithOneLine;
 
-class PeriodicHostTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (FindSqliteOdbcDriver().empty()) GTEST_SKIP() << "no SQLite ODBC driver";
-        test::ProgramRun made = test::RunProgram({(test::BuildBinDir() / "vtaj52-suite-home").string(), home_});
-        ASSERT_EQ(made.status, 0) << made.err;
-    }
-    test::ProgramRun Host(std::vector<std::string> args) const {
-        args.insert(args.begin(), (test::BuildBinDir() / "vtaj52-host").string());
-        return test::RunProgram(args);
-    }
-    // The parameter arrays of the stored jobs, in the order they were stored.
-    std::vector<Variant> StoredParams() const {
-        TZbADOConnection conn;
-        conn.SetConnectionString(SqliteConnectionString(home_ + "/server/suite.db"));
-        conn.Open();
-        TZbADOQuery q(&conn);
-        q.SetSQLText("SELECT PARAMS FROM ZBJOBS ORDER BY JOBID");
-        q.Open();
-        std::vector<Variant> params;
-        for (std::int64_t i = 0; i < q.RecordCount(); ++i, q.Next())
-            params.push_back(Variant::FromJson(q.FieldByName("PARAMS").AsString()));
-        return params;
-    }
-
-    test::TempDir dir_;
-    std::string home_ = (dir_.Path() / "home").string();
-    test::EnvGuard registry_{"ZB_REGISTRY", home_ + "/registry.ini"};
-    test::EnvGuard noDb_{"ZB_SUITE_DB", std::nullopt};
-    test::EnvGuard noConnect_{"ZB_SUITE_CONNECT", std::nullopt};
-};
+class PeriodicHostTest : public test::ShellTest {};
 
 TEST_F(PeriodicHostTest, QueuesTheCustomsJobEveryOtherFriday) {
     const test::ProgramRun o =

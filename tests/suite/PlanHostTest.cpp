@@ -10,40 +10,17 @@
 #include <vector>
 
 #include "platform/data/ZbADO.h"
-#include "support/TempSuiteHome.h"
+#include "support/ShellTest.h"
 #include "util/JobParams.h"
 #include "util/LibStrs.h"
 
 namespace zb {
 namespace {
 
-bool FailedWithOneLine(const test::ProgramRun& o, const std::string& says) {
-    return WIFEXITED(o.status) && WEXITSTATUS(o.status) != 0 && o.err.find(says) != std::string::npos &&
-           o.err.find('\n') == o.err.size() - 1;
-}
+using test::FailedWithOneLine;
 
-class PlanHostTest : public ::testing::Test {
+class PlanHostTest : public test::ShellTest {
 protected:
-    void SetUp() override {
-        if (FindSqliteOdbcDriver().empty()) GTEST_SKIP() << "no SQLite ODBC driver";
-        test::ProgramRun made = test::RunProgram({(test::BuildBinDir() / "vtaj52-suite-home").string(), home_});
-        ASSERT_EQ(made.status, 0) << made.err;
-    }
-    test::ProgramRun Host(std::vector<std::string> args) const {
-        args.insert(args.begin(), (test::BuildBinDir() / "vtaj52-host").string());
-        return test::RunProgram(args);
-    }
-    std::vector<std::string> Column(const std::string& sql) const {
-        TZbADOConnection conn;
-        conn.SetConnectionString(SqliteConnectionString(home_ + "/server/suite.db"));
-        conn.Open();
-        TZbADOQuery q(&conn);
-        q.SetSQLText(sql);
-        q.Open();
-        std::vector<std::string> values;
-        for (q.First(); !q.Eof(); q.Next()) values.push_back(q.Fields(0).AsString());
-        return values;
-    }
     Variant JobValues(std::size_t job) const {
         const std::vector<std::string> params = Column("SELECT PARAMS FROM ZBJOBS ORDER BY JOBID");
         if (job >= params.size()) return Variant();
@@ -58,12 +35,6 @@ protected:
         args.insert(args.end(), more.begin(), more.end());
         return Host(args);
     }
-
-    test::TempDir dir_;
-    std::string home_ = (dir_.Path() / "home").string();
-    test::EnvGuard registry_{"ZB_REGISTRY", home_ + "/registry.ini"};
-    test::EnvGuard noDb_{"ZB_SUITE_DB", std::nullopt};
-    test::EnvGuard noConnect_{"ZB_SUITE_CONNECT", std::nullopt};
 };
 
 TEST_F(PlanHostTest, APlanSavedIsOpenedBeforeTheSettings) {

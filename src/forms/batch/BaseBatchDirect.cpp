@@ -53,13 +53,7 @@ void TfrmBaseBatch::btnQueryClick(TObject*) {
     if (!CollectParams()) return;
     const std::string answer = RegisterJob();
     if (SameText(answer, kErrorAnswer)) {
-        std::string why;
-        try {
-            why = VarToStr(AppServer.Call("ErrorDescript"));
-        } catch (const std::exception& e) {
-            why = e.what();  // a server that is gone cannot describe the failure
-        }
-        ReportMessage("E;000013;" + ForScreen(why));
+        ReportSubmitFailure();
     } else {
         ResultCode = 1;
         ResultData = Variant(answer);

@@ -261,6 +261,8 @@ protected:
     // Joins the non-empty parts with commas and declares them required,
     // marking the rebuild so the job pages' own fields survive it.
     void RecomputeRequired(std::initializer_list<std::string> parts);
+    // "E;000013" with the server's description of a refused submission.
+    void ReportSubmitFailure();
     // The run mode and time of environment slots 10 and 11; false (run mode
     // falls back to the queue) when the run time cannot be worked out.
     bool PutRunTime(Variant& values);

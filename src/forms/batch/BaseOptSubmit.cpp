@@ -75,19 +75,24 @@ void TfrmBaseOpt::btnOkClick(TObject* sender) {
         answer = kErrorAnswer;
     }
     if (SameText(answer, kErrorAnswer)) {
-        std::string why;
-        try {
-            why = VarToStr(AppServer.Call("ErrorDescript"));
-        } catch (const std::exception& e) {
-            why = e.what();  // a server that is gone cannot describe the failure
-        }
-        ReportMessage("E;000013;" + ForScreen(why));
+        ReportSubmitFailure();
         return;
     }
     ReportMessage((ShowConfirm ? "I;000004;" : "I;-000004;") + answer);
     ResultCode = 1;
     ResultData = Variant(answer);
     if (CloseAfterOk) Close();
+}
+
+// The server's own description of why it refused the job.
+void TfrmBaseOpt::ReportSubmitFailure() {
+    std::string why;
+    try {
+        why = VarToStr(AppServer.Call("ErrorDescript"));
+    } catch (const std::exception& e) {
+        why = e.what();  // a server that is gone cannot describe the failure
+    }
+    ReportMessage("E;000013;" + ForScreen(why));
 }
 
 void TfrmBaseOpt::btnCancelClick(TObject* sender) {

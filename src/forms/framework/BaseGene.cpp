@@ -33,20 +33,6 @@ ZB_PUBLISHED(TfrmBaseGene){
 
 namespace {
 
-// The control a quick-pick message names, found among the components of
-// `owner` and of their own components (a selection panel owns its edits and
-// list, and its quick-pick buttons name those). The message's number is
-// compared as an address only, never used as a pointer before it is found.
-TControl* OwnedControl(const TComponent& owner, const void* wanted) {
-    if (!wanted) return nullptr;
-    for (TComponent* c : owner.ComponentList()) {
-        TControl* control = dyn_cast<TControl>(c);
-        if (control && static_cast<const void*>(control) == wanted) return control;
-        if (TControl* found = OwnedControl(*c, wanted)) return found;
-    }
-    return nullptr;
-}
-
 template <class T>
 T* Make(TComponent* owner, TWinControl* parent, const std::string& name) {
     T* c = new T(owner);
@@ -259,7 +245,7 @@ void TfrmBaseGene::WndProc(TMessage& message) {
         return;
     case CM_FOCUSCHANGED: LastFocused = ActiveControl(); break;
     case WM_QUICKPICK:
-        if (TControl* control = OwnedControl(*this, reinterpret_cast<const void*>(message.LParam)))
+        if (TControl* control = FindOwnedControl(*this, reinterpret_cast<const void*>(message.LParam)))
             F2KeyPressed(VK_F2, control);
         return;
     default: break;

@@ -671,4 +671,14 @@ bool PostMessage(TControl* control, Cardinal msg, WPARAM wParam, LPARAM lParam) 
     return PostMessage(static_cast<TWinControl*>(control)->Handle(), msg, wParam, lParam);
 }
 
+TControl* FindOwnedControl(const TComponent& owner, const void* address) {
+    if (!address) return nullptr;
+    for (TComponent* c : owner.ComponentList()) {
+        TControl* control = dyn_cast<TControl>(c);
+        if (control && static_cast<const void*>(control) == address) return control;
+        if (TControl* found = FindOwnedControl(*c, address)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace zb

@@ -364,6 +364,11 @@ T* Make(TComponent* owner, TWinControl* parent, const std::string& name, int lef
     return c;
 }
 
+// The control among the components of `owner`, and of their own components,
+// whose address a message carries (a selection panel owns its edits and
+// list). The address is compared, never used as a pointer before it is found.
+TControl* FindOwnedControl(const TComponent& owner, const void* address);
+
 // The control a handle names; null when none (or it is gone).
 TWinControl* FindControl(HWND wnd);
 

@@ -1,0 +1,39 @@
+#include "support/ShellTest.h"
+
+#include <sys/wait.h>
+
+#include "platform/data/ZbADO.h"
+
+namespace zb::test {
+
+bool FailedWithOneLine(const ProgramRun& run, const std::string& says) {
+    return WIFEXITED(run.status) && WEXITSTATUS(run.status) != 0 && run.err.find(says) != std::string::npos &&
+           run.err.find('\n') == run.err.size() - 1;
+}
+
+ProgramRun ShellTest::Host(std::vector<std::string> args) const {
+    args.insert(args.begin(), (BuildBinDir() / "vtaj52-host").string());
+    return RunProgram(args);
+}
+
+std::vector<std::string> ShellTest::Column(const std::string& sql) const {
+    TZbADOConnection conn;
+    conn.SetConnectionString(home_.ConnectionString());
+    conn.SetLoginPrompt(false);
+    conn.Open();
+    TZbADOQuery q(&conn);
+    q.SetSQLText(sql);
+    q.Open();
+    std::vector<std::string> values;
+    for (q.First(); !q.Eof(); q.Next()) values.push_back(q.Fields(0).AsString());
+    return values;
+}
+
+std::vector<Variant> ShellTest::StoredParams() const {
+    std::vector<Variant> params;
+    for (const std::string& json : Column("SELECT PARAMS FROM ZBJOBS ORDER BY JOBID"))
+        params.push_back(Variant::FromJson(json));
+    return params;
+}
+
+}  // namespace zb::test
