@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/DateTime.h"
+#include "platform/data/ZbADO.h"
 #include "platform/remote/SocketConnection.h"
 #include "util/JobParams.h"
 
@@ -41,8 +42,15 @@ public:
         std::string pattern = (fs::temp_directory_path(ec) / "zb-appserver-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         folder_ = pattern;
-        std::vector<std::string> args = {(BinDir() / "vtaj52-appserver").string(), "--port", "0", "--database",
-                                         (folder_ / "suite.db").string()};
+        // The server opens a database, it does not make one; nor does it
+        // run what is queued here.
+        const std::string database = (folder_ / "suite.db").string();
+        TZbADOConnection make;
+        make.SetConnectionString(SqliteConnectionString(database));
+        make.Open();
+        make.Close();
+        std::vector<std::string> args = {
+            (BinDir() / "vtaj52-appserver").string(), "--port", "0", "--database", database, "--no-runner"};
         if (durable) args.push_back("--durable");
         int out[2];
         if (pipe(out) != 0) return;

@@ -36,6 +36,11 @@ macro(zb_find_dependencies)
   pkg_check_modules(OPENCC REQUIRED IMPORTED_TARGET opencc)
   pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
   find_package(Threads REQUIRED)
+  # The desktop view is optional: without Qt 6 Widgets the plug-in, the suite
+  # and the other tests build as before, and the shell's --gui says so.
+  if(ZB_VIEW)
+    find_package(Qt6 QUIET COMPONENTS Widgets Test)
+  endif()
   if(ZB_BUILD_TESTS)
     find_package(GTest REQUIRED)
   endif()

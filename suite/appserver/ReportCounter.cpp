@@ -1,13 +1,16 @@
 #include "ReportCounter.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
+#include "DbTransaction.h"
+#include "JobLibrary.h"
+#include "JobSchedule.h"
+#include "JsonOut.h"
+#include "ServerClock.h"
+#include "ServerTables.h"
 #include "env/OrkelINI.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
@@ -16,7 +19,6 @@
 #include "platform/os/Paths.h"
 #include "platform/remote/AutoObject.h"
 #include "platform/remote/ClientDataSet.h"
-#include "platform/remote/SvrController.h"
 #include "util/JobParams.h"
 #include "util/LibStrs.h"
 
@@ -26,45 +28,9 @@ namespace {
 
 constexpr const char* kProvider = "pvdConSave";
 constexpr const char* kErrorAnswer = "ERROR";
-
-// Portable types only: the same statements create the tables on SQLite and
-// on SQL Server.
-constexpr const char* kTables[] = {
-    "CREATE TABLE ZBJOBS (JOBID VARCHAR(20) NOT NULL PRIMARY KEY, JOBKIND VARCHAR(1) NOT NULL,"
-    " PROGRAMME VARCHAR(20), COMPANY VARCHAR(40), USERID VARCHAR(40), COMPANYDB VARCHAR(80),"
-    " WORKSTATION VARCHAR(80), RUNMODE INTEGER, RUNTIME VARCHAR(19), SCHEDULE TEXT, PARAMS TEXT NOT NULL,"
-    " STATUS VARCHAR(20) NOT NULL, MESSAGES TEXT, CREATE_DATE VARCHAR(19), FINISH_DATE VARCHAR(19))",
-    "CREATE TABLE GENES (NCONDITION VARCHAR(40) NOT NULL, CREATOR VARCHAR(40) NOT NULL,"
-    " PROGRAMME VARCHAR(20) NOT NULL, CREATE_DATE VARCHAR(8), SCONDITION TEXT, VCONDITION TEXT,"
-    " PRIMARY KEY (NCONDITION, CREATOR, PROGRAMME))",
-    "CREATE TABLE ZBRIGHTS (USERID VARCHAR(40) NOT NULL, PROGRAMME VARCHAR(20) NOT NULL,"
-    " RIGHTS VARCHAR(200), RIGHT2 VARCHAR(200), RIGHT3 VARCHAR(200), LIMITBASE VARCHAR(200), LIMITS TEXT,"
-    " PRIMARY KEY (USERID, PROGRAMME))",
-    // One row for each run of a job library.
-    "CREATE TABLE ZBJOBRUNS (JOBID VARCHAR(20) NOT NULL, NUMBERTEXT VARCHAR(20) NOT NULL, PROGRAMME VARCHAR(20),"
-    " COMPANY VARCHAR(40), USERID VARCHAR(40), COMPANYDB VARCHAR(80), PRODUCTID INTEGER, PARAMS TEXT,"
-    " STARTED VARCHAR(19), FINISHED VARCHAR(19), RESULT VARCHAR(10), MESSAGE TEXT)",
-};
-constexpr const char* kTableNames[] = {"ZBJOBS", "GENES", "ZBRIGHTS", "ZBJOBRUNS"};
-
-bool TableExists(TZbADOConnection& conn, const char* name) {
-    // Probing by selecting keeps this free of either database's catalogue.
-    try {
-        TZbADOQuery q(&conn);
-        q.SetSQLText(std::string("SELECT COUNT(*) FROM ") + name + " WHERE 1=0");
-        q.Open();
-        return true;
-    } catch (const EDatabaseError&) {
-        return false;
-    }
-}
-
-void CreateTables(TZbADOConnection& conn) {
-    for (std::size_t i = 0; i < std::size(kTables); ++i)
-        if (!TableExists(conn, kTableNames[i])) conn.Execute(kTables[i]);
-}
-
-std::string Stamp(double when) { return FormatDateTime("yyyy-mm-dd hh:nn:ss", when); }
+// A job is a form's conditions: far below this. A larger one is refused
+// before it reaches the database, where every listing would carry it.
+constexpr std::size_t kMaxStoredJob = 4u << 20;
 
 // An element of an array by its position from the low bound.
 const Variant& Element(const Variant& array, int position) { return array[VarArrayLowBound(array, 1) + position]; }
@@ -79,29 +45,6 @@ void CheckArgArray(const Variant& v, int minCount, const char* call) {
     if (ElementCount(v) < minCount)
         throw EOleError(std::string(call) + ": expected an array of at least " + std::to_string(minCount) +
                         " elements");
-}
-
-// Text that is not UTF-8 (bytes a client stored in a code page) still gives
-// valid JSON: each byte of it is written as the character of that number.
-void JsonString(std::ostringstream& out, std::string_view s) {
-    static const char* hex = "0123456789abcdef";
-    const bool utf8 = IsValidUtf8(s);
-    out << '"';
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out << "\\\""; break;
-        case '\\': out << "\\\\"; break;
-        case '\n': out << "\\n"; break;
-        case '\r': out << "\\r"; break;
-        case '\t': out << "\\t"; break;
-        default:
-            if (c < 0x20 || (c >= 0x80 && !utf8))
-                out << "\\u00" << hex[c >> 4] << hex[c & 15];
-            else
-                out << c;
-        }
-    }
-    out << '"';
 }
 
 bool IsJsonField(const char* jsonFields, const std::string& name) {
@@ -122,7 +65,7 @@ bool IsVariantJson(const std::string& text) {
 
 class TdmReportCounter {
 public:
-    explicit TdmReportCounter(const std::string& connectionString) {
+    TdmReportCounter(const std::string& connectionString, TQueuedHandler onQueued) : onQueued_(std::move(onQueued)) {
         conn_.SetConnectionString(connectionString);
         conn_.SetLoginPrompt(false);
         conn_.Open();
@@ -138,7 +81,11 @@ public:
             .Method(
                 "Request",
                 [self](TAutoObject::Args& a) {
-                    return self->Guard([&] { return self->Store(a[0], "Q", "QUEUED", ""); });
+                    return self->Guard([&] {
+                        std::string id = self->Store(a[0], "Q", "QUEUED", "");
+                        if (self->onQueued_) self->onQueued_();
+                        return id;
+                    });
                 },
                 1)
             .Method(
@@ -260,10 +207,12 @@ private:
         if (Trim(program).empty()) throw EOleError("the job names no program");
         int runMode = 0;
         if (!IsEmptyOrNull(slot(envslot::RunMode))) runMode = static_cast<int>(slot(envslot::RunMode).ToInt());
-        double now = Now();
-        std::string runTime = Stamp(now);
-        if (const Variant& due = slot(envslot::RunTime); due.Type() == VarType::DateTime || due.IsNumeric())
-            runTime = Stamp(due.ToDate());
+        const double now = ServerNow();
+        double due = now;
+        if (const Variant& at = slot(envslot::RunTime); at.Type() == VarType::DateTime || at.IsNumeric())
+            due = at.ToDate();
+        const std::string runTime = Stamp(due);
+        if (runMode != static_cast<int>(TQueueMode::AtTime)) due = now;
         // Whatever follows the three parts (the periodic schedule) is kept as it came.
         std::string schedule;
         int count = ElementCount(params);
@@ -273,13 +222,25 @@ private:
             schedule = VarArrayOf(std::move(rest)).ToJson();
         }
         std::string json = params.ToJson();
-        for (int attempt = 0;; ++attempt) {
+        if (json.size() > kMaxStoredJob)
+            throw EOleError("the job is too large to keep: its parameters take " + std::to_string(json.size()) +
+                            " bytes, a job may take " + std::to_string(kMaxStoredJob));
+        // A queued job is refused now, with the reason, when it could never run.
+        const bool queued = std::string(kind) == "Q";
+        Variant nextRun;
+        if (queued) {
+            const auto first = TJobSchedule::FromParams(params, due, now).RunAt(0);
+            if (!first) throw EOleError("the job's schedule has no run within its cycle range");
+            nextRun = Variant(Stamp(*first));
+        }
+        for (int attempt = 1;; ++attempt) {
             std::string id = NextJobId(now);
             TZbADOQuery q(&conn_);
             q.SetSQLText(
                 "INSERT INTO ZBJOBS (JOBID, JOBKIND, PROGRAMME, COMPANY, USERID, COMPANYDB, WORKSTATION,"
-                " RUNMODE, RUNTIME, SCHEDULE, PARAMS, STATUS, MESSAGES, CREATE_DATE)"
-                " VALUES (:ID, :KIND, :PROG, :COMP, :USR, :CDB, :WS, :MODE, :RT, :SCH, :PAR, :ST, '', :CD)");
+                " RUNMODE, RUNTIME, SCHEDULE, PARAMS, STATUS, MESSAGES, CREATE_DATE, NEXTRUN, RUNSEQ, RUNCOUNT)"
+                " VALUES (:ID, :KIND, :PROG, :COMP, :USR, :CDB, :WS, :MODE, :RT, :SCH, :PAR, :ST, '', :CD,"
+                " :NR, 0, 0)");
             q.ParamByName("ID").SetAsString(id);
             q.ParamByName("KIND").SetAsString(kind);
             q.ParamByName("PROG").SetAsString(program);
@@ -293,12 +254,14 @@ private:
             q.ParamByName("PAR").SetAsString(json);
             q.ParamByName("ST").SetAsString(status);
             q.ParamByName("CD").SetAsString(Stamp(now));
+            q.ParamByName("NR").SetValue(nextRun);
             try {
                 q.ExecSQL();
                 return id;
             } catch (const EDatabaseError&) {
                 // Another writer drew the same number first: draw again.
-                if (attempt >= 5) throw;
+                if (attempt >= kWriteAttempts) throw;
+                PauseBeforeRetry(attempt);
             }
         }
     }
@@ -313,12 +276,12 @@ private:
             if (!JobExists(answer)) throw EOleError(NoSuchJob(answer));
             std::string message;
             try {
-                message = RunJobLibrary(a);
+                message = RunJobLibrary(LibraryCallOf(a));
             } catch (const std::exception& e) {
-                SetStatus(answer, "FAILED", e.what(), Now());
+                SetStatus(answer, "FAILED", e.what(), ServerNow());
                 throw;
             }
-            SetStatus(answer, "EXECUTED", message, Now());
+            SetStatus(answer, "EXECUTED", message, ServerNow());
         });
     }
 
@@ -346,56 +309,28 @@ private:
         return q.FieldByName("N").AsInteger() > 0;
     }
 
-    static std::string RunJobLibrary(TAutoObject::Args& a) {
-        std::string code = UpperCase(Trim(VarToStr(a[1])));
-        // The code names a file: nothing but letters and digits may reach the path.
-        if (code.empty() || code.size() > 20 ||
-            code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::string::npos)
-            throw EOleError("not a program code: \"" + VarToStr(a[1]) + "\"");
-        std::vector<std::string> folders;
-        TOrkelIniS().GetWorkDLLPaths(folders);
-        std::string path;
-        for (const auto& folder : folders)
-            if (FileExists(folder + code + "S.so")) {
-                path = folder + code + "S.so";
-                break;
-            }
-        if (path.empty()) throw EOleError("the job library " + code + "S.so is in no package folder of the server");
-        void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!lib) throw EOleError("cannot load " + path + ": " + dlerror());
-        std::string message;
-        try {
-            auto* get = reinterpret_cast<TGetSvrController*>(dlsym(lib, kGetSvrControllerName));
-            if (!get) throw EOleError(path + " exports no " + kGetSvrControllerName);
-            std::string kind = UpperCase(Trim(VarToStr(a[6])));
-            Variant params = kind == "B"
-                                 ? VarArrayOf({a[0], a[3], a[4], a[8], a[7], a[10], Variant(a[11].ToInt())})
-                                 : VarArrayOf({a[0], a[2], a[3], a[4], a[7], a[8], Variant(a[9].ToInt()), Variant(kind),
-                                               a[10], Variant(a[11].ToInt()), Variant(0), Variant("936")});
-            std::unique_ptr<TSvrController> controller(get());
-            std::string failure;
-            try {
-                controller->Run(params);
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-            message = controller->LastMessage();
-            controller.reset();
-            if (!failure.empty())
-                throw EOleError(failure == message || message.empty() ? failure : failure + "; " + message);
-        } catch (...) {
-            dlclose(lib);
-            throw;
-        }
-        dlclose(lib);
-        return message;
+    static TJobLibraryCall LibraryCallOf(TAutoObject::Args& a) {
+        TJobLibraryCall c;
+        c.Answer = VarToStr(a[0]);
+        c.ProgramCode = VarToStr(a[1]);
+        c.Extra = VarToStr(a[2]);
+        c.CompanyID = VarToStr(a[3]);
+        c.UserID = VarToStr(a[4]);
+        c.ServerClass = VarToStr(a[5]);
+        c.ProgramKind = VarToStr(a[6]);
+        c.CompanyDB = VarToStr(a[7]);
+        c.Values = a[8];
+        c.Count = a[9].ToInt();
+        c.NumberText = VarToStr(a[10]);
+        c.ProductID = a[11].ToInt();
+        return c;
     }
 
     // (var Answer, Messages, When): the outcome of a job run directly.
     Variant UpdateStatus1(TAutoObject::Args& a) {
         return Raising([&] {
             std::string answer = VarToStr(a[0]);
-            double when = Now();
+            double when = ServerNow();
             if (a[2].Type() == VarType::DateTime || a[2].IsNumeric()) when = a[2].ToDate();
             if (SetStatus(answer, "FINISHED", VarToStr(a[1]), when) == 0) throw EOleError(NoSuchJob(answer));
         });
@@ -503,6 +438,7 @@ private:
     }
 
     TZbADOConnection conn_;
+    TQueuedHandler onQueued_;
     std::string lastError_;
     std::string planUser_, planProgram_;
     bool planSelected_ = false;
@@ -510,29 +446,34 @@ private:
 
 }  // namespace
 
-std::string ServerConnectionString(TSqliteCommit commit) {
-    if (const char* c = std::getenv("ZB_SUITE_CONNECT"); c && *c) return c;
-    if (const char* f = std::getenv("ZB_SUITE_DB"); f && *f) return SqliteConnectionString(f, commit);
+std::string ServerDatabaseFile() {
+    if (const char* c = std::getenv("ZB_SUITE_CONNECT"); c && *c) return {};
+    if (const char* f = std::getenv("ZB_SUITE_DB"); f && *f) return f;
     TOrkelIniS ini;
-    if (!ini.ServerPath.empty()) return SqliteConnectionString(ini.ServerPath + "suite.db", commit);
+    if (!ini.ServerPath.empty()) return ini.ServerPath + "suite.db";
     throw EDatabaseError("no suite database: set ZB_SUITE_CONNECT or ZB_SUITE_DB, or install the server (ServerPath)");
 }
 
-void EnsureServerTables(const std::string& connectionString) {
+std::string ServerConnectionString(TSqliteCommit commit) {
+    if (const char* c = std::getenv("ZB_SUITE_CONNECT"); c && *c) return c;
+    return SqliteConnectionString(ServerDatabaseFile(), commit);
+}
+
+void EnsureServerTables(const std::string& connectionString, bool indexes) {
     TZbADOConnection conn;
     conn.SetConnectionString(connectionString);
     conn.SetLoginPrompt(false);
     conn.Open();
-    CreateTables(conn);
+    CreateTables(conn, indexes);
 }
 
-IDispatch* NewReportCounter(const std::string& connectionString) {
-    auto self = std::make_shared<TdmReportCounter>(connectionString);
+IDispatch* NewReportCounter(const std::string& connectionString, TQueuedHandler onQueued) {
+    auto self = std::make_shared<TdmReportCounter>(connectionString, std::move(onQueued));
     return TdmReportCounter::Publish(self);
 }
 
-DispatchPtr CreateReportCounter(const std::string& connectionString) {
-    return DispatchPtr(NewReportCounter(connectionString));
+DispatchPtr CreateReportCounter(const std::string& connectionString, TQueuedHandler onQueued) {
+    return DispatchPtr(NewReportCounter(connectionString, std::move(onQueued)));
 }
 
 std::string ListServerData(const std::string& connectionString) {
@@ -554,13 +495,13 @@ std::string ListServerData(const std::string& connectionString) {
             for (int i = 0; i < q.FieldCount(); ++i) {
                 TField& f = q.Fields(i);
                 if (i) out << ',';
-                JsonString(out, LowerCase(f.FieldName()));
+                JsonQuoted(out, LowerCase(f.FieldName()));
                 out << ':';
                 std::string text = f.AsString();
                 if (IsJsonField(jsonFields, f.FieldName()) && IsVariantJson(text))
                     out << text;
                 else
-                    JsonString(out, text);
+                    JsonQuoted(out, text);
             }
             out << '}';
         }

@@ -1,48 +1,31 @@
 // vtaj52-appserver: the application server daemon. Serves the object
-// "ReportCounterS.dmReportCounter" to clients on the socket protocol, or
-// lists what the suite database holds.
+// "ReportCounterS.dmReportCounter" to clients on the socket protocol and runs
+// the queue; runs the due jobs once; shows the jobs, what each was queued
+// with, their runs and coming runs, and cancels them; or lists what the
+// suite database holds.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "CommandLine.h"
+#include "JobOverview.h"
+#include "JobReport.h"
+#include "JobRunner.h"
 #include "ReportCounter.h"
-#include "platform/data/ZbADO.h"
+#include "RunnerLoop.h"
+#include "ServerClock.h"
 #include "platform/remote/RemoteServer.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vtaj52-appserver [serve] [options]\n"
-    "       vtaj52-appserver list [--database FILE | --connect TEXT] [--durable]\n"
-    "\n"
-    "Serves the application server object ReportCounterS.dmReportCounter on a TCP\n"
-    "port, or (list) prints the stored jobs, plans and user rights as JSON.\n"
-    "\n"
-    "options:\n"
-    "  --address ADDR    address to listen on (default 127.0.0.1); any address other\n"
-    "                    than a loopback one needs --allow-remote as well\n"
-    "  --allow-remote    permit listening on an address other machines can reach\n"
-    "  --port N          port to listen on, 0 for any free one (default 211); the\n"
-    "                    port taken is printed as \"listening on ADDR:PORT\"\n"
-    "  --database FILE   the suite database, a SQLite file\n"
-    "  --connect TEXT    the suite database as an ODBC connection string\n"
-    "                    (default for both: ZB_SUITE_CONNECT, ZB_SUITE_DB, or\n"
-    "                    suite.db in the registered server folder)\n"
-    "  --durable         commit to a SQLite database through the driver's default\n"
-    "                    rollback journal, synced on every commit, instead of the\n"
-    "                    write-ahead log synced at checkpoints (a commit then\n"
-    "                    survives a crash of the server, not always one of the\n"
-    "                    machine); a --connect text is always used as it stands\n"
-    "  --idle-timeout MS end connections silent for this long (default: never)\n"
-    "  --help            this text\n";
+using namespace zb::suite;
 
 zb::TRemoteServer* g_server = nullptr;
 
@@ -50,8 +33,14 @@ void OnSignal(int) {
     if (g_server) g_server->RequestStop();
 }
 
+std::string OneLine(std::string why) {
+    for (char& c : why)
+        if (c == '\n' || c == '\r') c = ' ';
+    return why;
+}
+
 int Fail(const std::string& line) {
-    std::cerr << "vtaj52-appserver: " << line << '\n';
+    std::cerr << "vtaj52-appserver: " << OneLine(line) << '\n';
     return 1;
 }
 
@@ -65,98 +54,125 @@ bool IsLoopback(const std::string& address) {
     return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
-bool ParseNumber(const std::string& text, long max, long& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    out = std::strtol(text.c_str(), nullptr, 10);
-    return out <= max;
+int Serve(const TCommandLine& line, const std::string& connection) {
+    auto log = [](const std::string& text) { std::cerr << "vtaj52-appserver: " << text << std::endl; };
+    std::unique_ptr<TRunnerLoop> runners;
+    if (!line.NoRunner)
+        runners =
+            std::make_unique<TRunnerLoop>(connection, TRunnerIdentity::ThisProcess(line.Name),
+                                          static_cast<int>(line.Runners), static_cast<int>(line.PollInterval), log);
+    zb::TRemoteServer server;
+    server.SetAddress(line.Address);
+    server.SetPort(static_cast<std::uint16_t>(line.Port));
+    if (line.IdleTimeout) server.SetIdleTimeout(static_cast<int>(*line.IdleTimeout));
+    server.SetMaxConnections(static_cast<std::size_t>(line.MaxConnections));
+    server.SetMaxConnectionsPerAddress(static_cast<std::size_t>(line.PerAddress));
+    TRunnerLoop* wake = runners.get();
+    server.RegisterObject(kReportCounterProgID, [connection, wake] {
+        return CreateReportCounter(connection, [wake] {
+            if (wake) wake->Wake();
+        });
+    });
+    server.SetOnLog(log);
+    server.Listen();
+    g_server = &server;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    if (runners) runners->Start();
+    std::cout << "listening on " << server.Address() << ':' << server.Port() << std::endl;
+    server.Run();
+    if (runners) runners->Stop();
+    server.Stop();
+    g_server = nullptr;
+    return 0;
+}
+
+// The jobs due now, each run once; then the server is gone again.
+int RunOnce(const TCommandLine& line, const std::string& connection) {
+    TJobRunner runner(connection, TRunnerIdentity::ThisProcess(line.Name));
+    const std::vector<TRunRecord> interrupted = runner.Recover();
+    const double now = ServerNow();
+    std::vector<TRunRecord> ran;
+    while (auto run = runner.RunOne(now)) ran.push_back(*run);
+    std::cout << (line.Json ? RunnerJson(interrupted, ran) : RunnerText(interrupted, ran));
+    return 0;
+}
+
+int Overview(const TCommandLine& line, const std::string& connection) {
+    TJobOverview overview(connection);
+    const double now = ServerNow();
+    const bool json = line.Json;
+    switch (line.Command) {
+    case TCommand::Jobs: {
+        const auto jobs = overview.Jobs(now);
+        std::cout << (json ? JobsJson(jobs) : JobsText(jobs));
+        break;
+    }
+    case TCommand::Show: {
+        const TJobSummary job = overview.Job(line.JobID, now);
+        const zb::Variant params = overview.StoredParams(line.JobID);
+        std::cout << (json ? ShowJson(job, params) : ShowText(job, params));
+        break;
+    }
+    case TCommand::Runs: {
+        const TJobSummary job = overview.Job(line.JobID, now);
+        const auto runs = overview.Runs(line.JobID);
+        std::cout << (json ? RunsJson(job, runs) : RunsText(job, runs));
+        break;
+    }
+    case TCommand::NextRuns: {
+        const TJobSummary job = overview.Job(line.JobID, now);
+        const auto coming = overview.ComingRuns(line.JobID, line.Count, now);
+        std::cout << (json ? ComingRunsJson(job, coming) : ComingRunsText(job, coming));
+        break;
+    }
+    case TCommand::Cancel: {
+        const TCancelOutcome outcome = overview.Cancel(line.JobID, now);
+        std::cout << (json ? CancelJson(outcome) : CancelText(outcome));
+        break;
+    }
+    default: break;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string command = "serve", address = "127.0.0.1", database, connect;
-    long port = 211, idle = 0;
-    bool allowRemote = false;
-    zb::TSqliteCommit commit = zb::TSqliteCommit::Fast;
-    int i = 1;
-    if (i < argc && argv[i][0] != '-') command = argv[i++];
-    if (command != "serve" && command != "list") return Fail("unknown command \"" + command + "\" (try --help)");
-    for (; i < argc; ++i) {
-        std::string opt = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string text;
-        if (opt == "--help" || opt == "-h") {
-            std::cout << kUsage;
-            return 0;
-        } else if (opt == "--allow-remote") {
-            allowRemote = true;
-        } else if (opt == "--durable") {
-            commit = zb::TSqliteCommit::Durable;
-        } else if (opt == "--address") {
-            if (!value(address) || address.empty()) return Fail("--address needs an address");
-        } else if (opt == "--port") {
-            if (!value(text) || !ParseNumber(text, 65535, port)) return Fail("--port needs a number from 0 to 65535");
-        } else if (opt == "--idle-timeout") {
-            if (!value(text) || !ParseNumber(text, 86400000, idle)) return Fail("--idle-timeout needs milliseconds");
-        } else if (opt == "--database") {
-            if (!value(database) || database.empty()) return Fail("--database needs a file name");
-        } else if (opt == "--connect") {
-            if (!value(connect) || connect.empty()) return Fail("--connect needs a connection string");
-        } else {
-            return Fail("unknown option \"" + opt + "\" (try --help)");
-        }
+    TCommandLine line;
+    if (auto why = ParseCommandLine(argc, argv, line)) return Fail(*why);
+    if (line.Help) {
+        std::cout << kUsage;
+        return 0;
     }
-    if (!database.empty() && !connect.empty()) return Fail("give --database or --connect, not both");
-    if (!IsLoopback(address) && !allowRemote)
-        return Fail("listening on " + address + " would let other machines in; add --allow-remote to mean it");
-
-    std::string connection;
+    if (line.Command == TCommand::Serve && !IsLoopback(line.Address) && !line.AllowRemote)
+        return Fail("listening on " + line.Address + " would let other machines in; add --allow-remote to mean it");
     try {
-        if (!connect.empty())
-            connection = connect;
-        else if (!database.empty())
-            connection = zb::SqliteConnectionString(database, commit);
-        else
-            connection = zb::suite::ServerConnectionString(commit);
-        // Reaching the database once here turns a wrong one into one clear
-        // line now instead of a failure in every client's first call.
-        if (command == "list") {
-            std::cout << zb::suite::ListServerData(connection);
-            return 0;
-        }
-        zb::suite::EnsureServerTables(connection);
-    } catch (const std::exception& e) {
-        std::string why = e.what();
-        for (char& c : why)
-            if (c == '\n' || c == '\r') c = ' ';
-        return Fail("cannot open the suite database: " + why);
-    }
-
-    try {
-        zb::TRemoteServer server;
-        server.SetAddress(address);
-        server.SetPort(static_cast<std::uint16_t>(port));
-        server.SetIdleTimeout(static_cast<int>(idle));
-        server.RegisterObject(zb::suite::kReportCounterProgID,
-                              [connection] { return zb::suite::CreateReportCounter(connection); });
-        server.SetOnLog([](const std::string& line) { std::cerr << "vtaj52-appserver: " << line << std::endl; });
-        server.Listen();
-        g_server = &server;
-        std::signal(SIGINT, OnSignal);
-        std::signal(SIGTERM, OnSignal);
-        std::signal(SIGPIPE, SIG_IGN);
-        std::cout << "listening on " << server.Address() << ':' << server.Port() << std::endl;
-        server.Run();
-        server.Stop();
-        g_server = nullptr;
+        CheckServerClock();
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    return 0;
+    std::string connection;
+    try {
+        connection = DatabaseConnection(line);
+        // Reaching the database once here turns a wrong one into one clear
+        // line now instead of a failure in every client's first call.
+        EnsureServerTables(connection, line.Command == TCommand::Serve || line.Command == TCommand::Run);
+    } catch (const std::exception& e) {
+        return Fail(std::string("cannot open the suite database: ") + e.what());
+    }
+    // The job libraries the server runs find the suite database through the
+    // server's configuration: the same database as the server's own.
+    setenv("ZB_SUITE_CONNECT", connection.c_str(), 1);
+    try {
+        switch (line.Command) {
+        case TCommand::Serve: return Serve(line, connection);
+        case TCommand::Run: return RunOnce(line, connection);
+        case TCommand::List: std::cout << ListServerData(connection); return 0;
+        default: return Overview(line, connection);
+        }
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 }

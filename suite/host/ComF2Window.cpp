@@ -21,13 +21,17 @@ struct PickList {
     const char* company;     // the column holding the company ID, or null when rows are not per company
     const char* codeColumn;  // the filter looks into these two
     const char* nameColumn;
+    const char* title;    // the window's title and column headings, for a person
+    const char* columns;  // ";"-separated
 };
 
 const PickList kPickLists[] = {
     // The company's customs handbooks: number, name, valid from, valid to, customs office.
-    {"CUSTA", "01", "SELECT TA001, TA003, TA004, TA005, TA006 FROM CUSTA", "TA002", "TA001", "TA003"},
+    {"CUSTA", "01", "SELECT TA001, TA003, TA004, TA005, TA006 FROM CUSTA", "TA002", "TA001", "TA003", "海关手册",
+     "手册编号;手册名称;生效日期;失效日期;海关"},
     // The suite's users to notify: ID, name, mobile number, e-mail address.
-    {"ZEBMA", "04", "SELECT MA001, MA002, MA005, MA006 FROM ZEBMA", nullptr, "MA001", "MA002"},
+    {"ZEBMA", "04", "SELECT MA001, MA002, MA005, MA006 FROM ZEBMA", nullptr, "MA001", "MA002", "用户",
+     "用户代号;用户名称;手机;电子邮件"},
 };
 
 const PickList& FindPickList(const std::string& table, const std::string& key) {
@@ -50,7 +54,39 @@ bool AsFlag(const Variant& v) { return !VarIsEmpty(v) && !VarIsNull(v) && v.ToBo
 
 constexpr int kQueryElements = 7;  // up to the company database; the rest serve a window we do not show
 
-Variant F2GetData(TSuiteDatabase& db, TLookupPicks& picks, const Variant& query) {
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        const size_t semi = text.find(';', start);
+        parts.push_back(text.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+        if (semi == std::string::npos) return parts;
+        start = semi + 1;
+    }
+}
+
+// A person picks from every row of the list, filtered at first by what was typed.
+Variant PickFromScreen(THostScreen& screen, const PickList& list, const std::vector<Variant>& rows, bool multi,
+                       const std::string& filter) {
+    TLookupRows request;
+    request.Title = list.title;
+    request.Columns = Split(list.columns);
+    request.Multi = multi;
+    request.Filter = filter;
+    for (const Variant& row : rows) {
+        std::vector<std::string> cells;
+        for (std::int32_t i = VarArrayLowBound(row, 1); i <= VarArrayHighBound(row, 1); ++i)
+            cells.push_back(VarToStr(row[i]));
+        request.Rows.push_back(std::move(cells));
+    }
+    const std::optional<std::vector<size_t>> picked = screen.PickRows(request);
+    if (!picked || picked->empty()) return Variant(Null);
+    std::vector<Variant> chosen;
+    for (size_t i : *picked)
+        if (i < rows.size()) chosen.push_back(rows[i]);
+    return chosen.empty() ? Variant(Null) : VarArrayOf(std::move(chosen));
+}
+
+Variant F2GetData(TSuiteDatabase& db, TLookupPicks& picks, const Variant& query, THostScreen* screen) {
     if (!VarIsArray(query) || VarArrayDimCount(query) != 1 ||
         VarArrayHighBound(query, 1) - VarArrayLowBound(query, 1) + 1 < kQueryElements)
         throw EOleError(
@@ -59,8 +95,10 @@ Variant F2GetData(TSuiteDatabase& db, TLookupPicks& picks, const Variant& query)
     const std::int32_t lo = VarArrayLowBound(query, 1);
     const PickList& list = FindPickList(VarToStr(query[lo]), VarToStr(query[lo + 1]));
     const bool multi = AsFlag(query[lo + 3]);
-    const std::string filter = Trim(VarToStr(query[lo + 4]));
-    const std::optional<std::string> pick = multi ? std::nullopt : picks.Next();
+    const std::string typed = Trim(VarToStr(query[lo + 4]));
+    // A person filters in the window; the list holds every row.
+    const std::string filter = screen ? std::string() : typed;
+    const std::optional<std::string> pick = multi || screen ? std::nullopt : picks.Next();
     if (pick && pick->empty()) return Variant(Null);
 
     std::vector<std::string> where;
@@ -80,7 +118,8 @@ Variant F2GetData(TSuiteDatabase& db, TLookupPicks& picks, const Variant& query)
     if (pick) q.ParamByName("PICK").SetAsString(*pick);
     q.Open();
     std::vector<Variant> rows;
-    for (q.First(); !q.Eof() && (multi || rows.empty()); q.Next()) rows.push_back(CurrentRow(q));
+    for (q.First(); !q.Eof() && (multi || screen || rows.empty()); q.Next()) rows.push_back(CurrentRow(q));
+    if (screen) return PickFromScreen(*screen, list, rows, multi, typed);
     return rows.empty() ? Variant(Null) : VarArrayOf(std::move(rows));
 }
 
@@ -129,11 +168,12 @@ void TLookupPicks::SetScript(const Variant& codes) {
 Variant TLookupPicks::Script() const { return VarArrayOf(std::vector<Variant>(script_.begin(), script_.end())); }
 
 DispatchPtr NewF2Window(std::shared_ptr<TSuiteDatabase> db, std::shared_ptr<TInputDayPicker> picker,
-                        std::shared_ptr<TLookupPicks> picks, DispatchPtr owner) {
+                        std::shared_ptr<TLookupPicks> picks, DispatchPtr owner, std::shared_ptr<THostScreen> screen) {
     auto* window = new TAutoObject("TComF2Window");
     window
         ->Method(
-            "F2GetData", [db, picks](TAutoObject::Args& a) { return F2GetData(*db, *picks, a[0]); }, 1)
+            "F2GetData",
+            [db, picks, screen](TAutoObject::Args& a) { return F2GetData(*db, *picks, a[0], screen.get()); }, 1)
         .Method(
             "GetPhrase", [db](TAutoObject::Args& a) { return Variant(Phrase(*db, VarToStr(a[0]), VarToStr(a[1]))); }, 2)
         .Method(

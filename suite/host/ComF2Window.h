@@ -15,6 +15,10 @@
 //   GetPhrase(user, company database, window) -> the user's stored phrase
 //   ShowInputDay([Minguo years, "yyyymmdd", company database]) -> the picked
 //                     day "yyyymmdd", or the empty text when cancelled
+//
+// With a screen, a person picks: the lookup window lists every row of the
+// table, filtered at first by what the caller typed, and answers the rows
+// picked (Null when cancelled or none); the date picker is a calendar.
 #pragma once
 
 #include <deque>
@@ -22,6 +26,7 @@
 #include <optional>
 #include <string>
 
+#include "HostScreen.h"
 #include "InputDayPicker.h"
 #include "SuiteDatabase.h"
 #include "platform/core/Dispatch.h"
@@ -43,8 +48,10 @@ private:
     std::deque<std::string> script_;
 };
 
-// `owner`: the host object, kept alive while the service object lives.
+// `owner`: the host object, kept alive while the service object lives;
+// `screen`: null without a person at the screen.
 DispatchPtr NewF2Window(std::shared_ptr<TSuiteDatabase> db, std::shared_ptr<TInputDayPicker> picker,
-                        std::shared_ptr<TLookupPicks> picks, DispatchPtr owner);
+                        std::shared_ptr<TLookupPicks> picks, DispatchPtr owner,
+                        std::shared_ptr<THostScreen> screen = nullptr);
 
 }  // namespace zb::suite

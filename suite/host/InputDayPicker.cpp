@@ -22,6 +22,7 @@ std::string TInputDayPicker::Pick(std::string_view proposal) {
         return answer;
     }
     std::string day = Trim(proposal);
+    if (screen_) return screen_->PickDay(IsYmdDay(day) ? day : std::string()).value_or(std::string());
     return IsYmdDay(day) ? day : std::string();
 }
 

@@ -1,12 +1,16 @@
-// The shell's date picker without a screen: nobody can pick a day, so the
-// picker confirms the day it was offered — unless a scripted run has told it
-// beforehand which days to pick (or to cancel), one answer per call.
+// The shell's date picker. A scripted run tells it beforehand which days to
+// pick (or to cancel), one answer per call; then, with a person at the
+// screen, the person picks; without one, nobody can pick a day, so the
+// picker confirms the day it was offered.
 #pragma once
 
 #include <deque>
 #include <string>
 #include <string_view>
 
+#include <memory>
+
+#include "HostScreen.h"
 #include "platform/core/Variant.h"
 
 namespace zb::suite {
@@ -24,9 +28,12 @@ public:
     void SetScript(const Variant& answers);
     // The answers not used yet, as a list (an empty list when none).
     Variant Script() const;
+    // The screen a person picks on; null for none.
+    void SetScreen(std::shared_ptr<THostScreen> screen) { screen_ = std::move(screen); }
 
 private:
     std::deque<std::string> script_;
+    std::shared_ptr<THostScreen> screen_;
 };
 
 // True for eight digits that make a real calendar day from 17530101 on.

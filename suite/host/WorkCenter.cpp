@@ -45,10 +45,11 @@ std::string FileList(const Variant& request) {
 
 }  // namespace
 
-IDispatch* NewWorkCenter(const std::string& connectionString) {
+IDispatch* NewWorkCenter(const std::string& connectionString, std::shared_ptr<THostScreen> screen) {
     auto db = std::make_shared<TSuiteDatabase>(connectionString);
     auto picker = std::make_shared<TInputDayPicker>();
     auto picks = std::make_shared<TLookupPicks>();
+    picker->SetScreen(screen);
     auto messages = std::make_shared<std::vector<Variant>>();
     auto* obj = new TAutoObject("TPilvoWorkCenter");
     // The service objects are made afresh for each caller and keep the host
@@ -85,8 +86,9 @@ IDispatch* NewWorkCenter(const std::string& connectionString) {
         .Property("Com_Validator", [db, owner] { return Variant(NewValidator(db, owner())); })
         .Property(
             "LookupPicks", [picks] { return picks->Script(); }, [picks](const Variant& v) { picks->SetScript(v); })
-        .Property("Com_F2Window",
-                  [db, picker, picks, owner] { return Variant(NewF2Window(db, picker, picks, owner())); });
+        .Property("Com_F2Window", [db, picker, picks, owner, screen] {
+            return Variant(NewF2Window(db, picker, picks, owner(), screen));
+        });
     return obj;
 }
 

@@ -18,14 +18,18 @@
 
 #include <string>
 
+#include <memory>
+
+#include "HostScreen.h"
 #include "platform/core/Dispatch.h"
 
 namespace zb::suite {
 
 inline constexpr const char* kWorkCenterProgID = "PilvoWorkCenter.Manager";
 
-// The object on the suite database named by the connection string.
+// The object on the suite database named by the connection string; with a
+// screen, a person picks in its lookup window and date picker.
 // Throws EDatabaseError when the database cannot be opened.
-IDispatch* NewWorkCenter(const std::string& connectionString);
+IDispatch* NewWorkCenter(const std::string& connectionString, std::shared_ptr<THostScreen> screen = nullptr);
 
 }  // namespace zb::suite

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FormOutline.h"
+#include "GuiShell.h"
 #include "HostReport.h"
 #include "InputDayPicker.h"
 #include "NotifyRequest.h"
@@ -76,6 +77,9 @@ constexpr const char* kUsage =
     "                      (repeatable): yyyymmdd, or \"cancel\"; once the days given are\n"
     "                      used up, the picker confirms the day it offers\n"
     "  --modeless          show the form modelessly instead of modally\n"
+    "  --gui               show the job in real windows for a person to use (after the\n"
+    "                      clicks, the person has the form until it closes); needs a\n"
+    "                      display\n"
     "  Once the clicks are used up, the person cancels a modal form; a modeless one\n"
     "  is closed.\n"
     "\n"
@@ -98,7 +102,7 @@ struct TShellOptions {
     std::vector<std::pair<std::string, std::string>> clicks;
     std::vector<Variant> inputDays;
     int runMode = zb::runmode::Submit;
-    bool modeless = false, printForm = false, verbose = false, json = false;
+    bool modeless = false, printForm = false, verbose = false, json = false, gui = false;
     zb::suite::TPeriodicRequest periodic;
     zb::suite::TNotifyRequest notify;
     zb::suite::TPlanRequest plan;
@@ -197,6 +201,8 @@ std::optional<int> ParseOptions(int argc, char** argv, TShellOptions& o) {
             o.inputDays.push_back(Variant(text == "cancel" ? std::string() : text));
         } else if (opt == "--modeless") {
             o.modeless = true;
+        } else if (opt == "--gui") {
+            o.gui = true;
         } else if (opt == "--print-form") {
             o.printForm = true;
         } else if (opt == "--verbose") {
@@ -265,8 +271,9 @@ std::string ProgramName(const Variant& results) {
 // turn on the job form it hands the form, as shown, to `look`.
 class TShellAgent : public zb::TUserAgent {
 public:
-    TShellAgent(zb::TDLLBaseController& ctrl, std::function<void(zb::TCustomForm&)> look)
-        : ctrl_(ctrl), look_(std::move(look)) {}
+    TShellAgent(zb::TDLLBaseController& ctrl, std::function<void(zb::TCustomForm&)> look,
+                zb::TUserAgent* person = nullptr)
+        : ctrl_(ctrl), look_(std::move(look)), person_(person) {}
 
     zb::TScriptedAgent Script;
 
@@ -286,12 +293,14 @@ public:
         // line of the script's log is taken once, in the order it was written.
         log_.insert(log_.end(), Script.Log().begin() + static_cast<std::ptrdiff_t>(logged_), Script.Log().end());
         logged_ = Script.Log().size();
-        return acted;
+        // With a person at the screen, the person has the form once the script is played.
+        return acted || (person_ && Script.Pending() == 0 && person_->Turn(form));
     }
 
 private:
     zb::TDLLBaseController& ctrl_;
     std::function<void(zb::TCustomForm&)> look_;
+    zb::TUserAgent* person_;
     std::vector<std::string> log_;
     std::size_t logged_ = 0;  // lines of the script's log taken into log_
 };
@@ -299,8 +308,9 @@ private:
 // Drives one job through its controller and fills the report.
 class TShellRun {
 public:
-    TShellRun(TShellOptions& options, THostReport& report, zb::TDLLBaseController& ctrl, const Variant& hostObject)
-        : o_(options), r_(report), ctrl_(ctrl), agent_(ctrl, LookAtForm(options, report)) {
+    TShellRun(TShellOptions& options, THostReport& report, zb::TDLLBaseController& ctrl, const Variant& hostObject,
+              zb::TUserAgent* person = nullptr)
+        : o_(options), r_(report), ctrl_(ctrl), agent_(ctrl, LookAtForm(options, report), person), person_(person) {
         // A plan is opened first (the run request follows it) and saved before the clicks.
         if (o_.plan.Opens()) options.plan.AddOpenStep(Script(), hostObject, [this] { return Request(); });
         if (o_.plan.Saves()) options.plan.AddSaveSteps(Script(), hostObject);
@@ -417,7 +427,7 @@ private:
         ctrl_.SetVisible(zb::WordTrue);
         // A modeless form gets no loop of its own: the shell turns one while
         // the person has something to do, and never for ever.
-        for (int turn = 0; turn < 1000 && !ctrl_.IsClosed() && agent_.Pending() > 0; ++turn) {
+        for (int turn = 0; !ctrl_.IsClosed() && (person_ || (turn < 1000 && agent_.Pending() > 0)); ++turn) {
             zb::Application().ProcessMessages();
             zb::TCustomForm* form = JobFormOf(ctrl_);
             if (!form || !zb::Application().AgentTurn(form)) break;
@@ -452,6 +462,7 @@ private:
     THostReport& r_;
     zb::TDLLBaseController& ctrl_;
     TShellAgent agent_;
+    zb::TUserAgent* person_;
     std::string openedCaption_;
 };
 
@@ -463,8 +474,9 @@ void ReadMessageLog(const zb::DispatchPtr& hostObject, THostReport& report) {
         report.Messages.push_back({zb::VarToStr(log[i][0]), zb::VarToStr(log[i][1])});
 }
 
-void ReadDialogs(THostReport& report) {
-    for (const auto& d : zb::HeadlessDialogs().Requests()) report.Dialogs.push_back({d.Kind, d.Caption, d.Text});
+void ReadDialogs(THostReport& report, const zb::suite::TGuiShell* gui) {
+    const auto requests = gui ? gui->Dialogs() : zb::HeadlessDialogs().Requests();
+    for (const auto& d : requests) report.Dialogs.push_back({d.Kind, d.Caption, d.Text});
 }
 
 }  // namespace
@@ -473,11 +485,17 @@ int main(int argc, char** argv) {
     TShellOptions options;
     if (std::optional<int> done = ParseOptions(argc, argv, options)) return *done;
 
+    std::unique_ptr<zb::suite::TGuiShell> gui;
+    if (options.gui) {
+        std::string why;
+        if (!(gui = zb::suite::TGuiShell::Open(argc, argv, why))) return Fail(why);
+    }
+
     zb::DispatchPtr hostObject;
     try {
         std::string connection = options.database.empty() ? zb::suite::ServerConnectionString()
                                                           : zb::SqliteConnectionString(options.database);
-        hostObject.reset(zb::suite::NewWorkCenter(connection));
+        hostObject.reset(zb::suite::NewWorkCenter(connection, gui ? gui->Screen() : nullptr));
         if (!options.inputDays.empty()) Variant(hostObject).Put("InputDayAnswers", zb::VarArrayOf(options.inputDays));
     } catch (const std::exception& e) {
         return Fail(std::string("cannot open the suite database: ") + e.what());
@@ -499,10 +517,10 @@ int main(int argc, char** argv) {
         }
         if (!ctrl) return Fail("the plug-in gives no controller");
         ctrl->HostObject = Variant(hostObject);
-        TShellRun(options, report, *ctrl, Variant(hostObject)).Run();
+        TShellRun(options, report, *ctrl, Variant(hostObject), gui ? &gui->Person() : nullptr).Run();
         ctrl->OnNotify = nullptr;  // the run that listened is gone
     }
-    ReadDialogs(report);
+    ReadDialogs(report, gui.get());
     ReadMessageLog(hostObject, report);
     report.Diagnostics = zb::Application().Diagnostics();
     if (options.json)

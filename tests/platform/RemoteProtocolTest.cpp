@@ -134,6 +134,31 @@ TEST(RemoteProtocol, MalformedValuesAreRefused) {
     EXPECT_THROW(DecodeCall(U32(0) + "\x00" + U32(1) + "X" + U32(1000)), EFrameError);  // 1000 arguments in 0 bytes
 }
 
+// One byte per cell would otherwise ask for a whole Variant per cell: a frame
+// of 16 MB, 1.5 GB of memory. The decoded size is bounded before anything is built.
+TEST(RemoteProtocol, WhatAPayloadDecodesIntoIsBounded) {
+    const std::uint32_t cells = kDefaultMaxFrameSize - 32;
+    std::string huge = ArrayHeader(VarType::Variant, {{0, static_cast<std::int32_t>(cells - 1)}});
+    huge.append(cells, Tag(VarType::Empty)[0]);
+    try {
+        DecodeVariant(huge);
+        FAIL();
+    } catch (const EFrameError& e) {
+        EXPECT_NE(std::string(e.what()).find("decoding limit"), std::string::npos) << e.what();
+    }
+    const std::string thousand = ArrayHeader(VarType::Variant, {{1, 1000}}) + std::string(1000, Tag(VarType::Null)[0]);
+    EXPECT_EQ(DecodeVariant(thousand).Array().Size(), 1000u);
+    EXPECT_THROW(DecodeVariant(thousand, 1000 * sizeof(Variant)), EFrameError);
+    const std::string text = Tag(VarType::String) + U32(5000) + std::string(5000, 'x');
+    EXPECT_THROW(DecodeVariant(text, 4000), EFrameError);
+    EXPECT_EQ(DecodeVariant(text, 6000).ToString().size(), 5000u);
+    // A call's arguments count against the same limit.
+    const std::string call =
+        U32(0) + std::string(1, '\0') + U32(1) + "X" + U32(100) + std::string(100, Tag(VarType::Empty)[0]);
+    EXPECT_EQ(DecodeCall(call).args.size(), 100u);
+    EXPECT_THROW(DecodeCall(call, nullptr, 100 * sizeof(Variant)), EFrameError);
+}
+
 TEST(RemoteProtocol, FramesAreCheckedFromTheirHeader) {
     const std::string good = EncodeFrame(FrameKind::Error, EncodeText("x"));
     auto with = [&](std::size_t at, char c) {

@@ -219,6 +219,7 @@ TEST_F(RemoteServerTest, AFrameAboveTheServersLimitEndsOnlyThatConnection) {
     server_.Stop();
     server_.SetMaxFrameSize(1024);
     server_.SetMaxConnections(2);
+    server_.SetMaxConnectionsPerAddress(2);
     server_.Start();
     conn_.SetPort(server_.Port());
     Variant app = conn_.AppServer();
@@ -248,6 +249,83 @@ TEST_F(RemoteServerTest, AFrameAboveTheServersLimitEndsOnlyThatConnection) {
         EXPECT_STREQ(e.what(), "Too many connections");
     }
     EXPECT_EQ(app.Call("Echo", {Variant(1)}).ToInt(), 1);
+}
+
+// No one address takes every connection: the rest of the limit stays free
+// for others, and a place given back is free again at once.
+TEST_F(RemoteServerTest, OneAddressHoldsOnlyItsShareOfTheConnections) {
+    server_.Stop();
+    server_.SetMaxConnections(8);
+    EXPECT_EQ(server_.MaxConnectionsPerAddress(), 2u) << "a quarter of the limit";
+    server_.Start();
+    TSocketConnection first, second, third;
+    for (TSocketConnection* c : {&first, &second, &third}) {
+        c->SetAddress("127.0.0.1");
+        c->SetPort(server_.Port());
+        c->SetServerName(kServerName);
+    }
+    first.Open();
+    second.Open();
+    try {
+        third.Open();
+        FAIL();
+    } catch (const EOleError& e) {
+        EXPECT_STREQ(e.what(), "Too many connections from 127.0.0.1");
+    }
+    second.Close();
+    for (int i = 0; i < 50 && server_.ConnectionCount() > 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    third.Open();
+    EXPECT_EQ(third.AppServer().Call("Echo", {Variant(3)}).ToInt(), 3);
+}
+
+TEST_F(RemoteServerTest, AnOpenedConnectionThatSaysNothingEnds) {
+    EXPECT_EQ(TRemoteServer().IdleTimeout(), TRemoteServer::kDefaultIdleTimeout);
+    EXPECT_GT(TRemoteServer::kDefaultIdleTimeout, 0) << "silent connections end unless told otherwise";
+    server_.Stop();
+    server_.SetIdleTimeout(300);
+    server_.Start();
+    Variant app = conn_.AppServer();
+    EXPECT_EQ(app.Call("Echo", {Variant(1)}).ToInt(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_THROW(app.Call("Echo", {Variant(2)}), ESocketError);
+    EXPECT_EQ(server_.ConnectionCount(), 0u);
+}
+
+// Each connection has its objects: a slow call of one does not hold up another.
+TEST_F(RemoteServerTest, CallsOfDifferentConnectionsRunSideBySide) {
+    TSocketConnection slow;
+    slow.SetAddress("127.0.0.1");
+    slow.SetPort(server_.Port());
+    slow.SetServerName(kServerName);
+    Variant slowApp = slow.AppServer();
+    Variant app = conn_.AppServer();
+    std::thread sleeper([&] { slowApp.Call("Sleep", {Variant(1500)}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = Clock::now();
+    EXPECT_EQ(app.Call("Echo", {Variant("quick")}).ToString(), "quick");
+    EXPECT_LT(MsSince(start), 700);
+    sleeper.join();
+}
+
+TEST_F(RemoteServerTest, ACallThatWouldDecodeIntoTooMuchIsRefusedAlone) {
+    server_.Stop();
+    server_.SetMaxDecodedSize(1 << 20);
+    server_.Start();
+    net::Fd fd = Raw();
+    Send(fd, FrameKind::Open, EncodeText(kServerName));
+    ASSERT_EQ(Answer(fd)->kind, FrameKind::Result);
+    // 20,000 empty cells: 20 KB on the wire, far more as Variants.
+    Variant cells = VarArrayCreate({1, 20000});
+    Send(fd, FrameKind::Call, EncodeCall({kServerObject, InvokeKind::Method, "Echo", {cells}}));
+    auto answer = Answer(fd);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->kind, FrameKind::Error);
+    EXPECT_NE(DecodeText(answer->payload).find("decoding limit"), std::string::npos);
+    Send(fd, FrameKind::Call, EncodeCall({kServerObject, InvokeKind::Method, "Echo", {Variant(7)}}));
+    answer = Answer(fd);
+    ASSERT_EQ(answer->kind, FrameKind::Result);
+    EXPECT_EQ(DecodeResult(answer->payload).result.ToInt(), 7);
 }
 
 // A listener that answers the opening, then answers a call with `reply`

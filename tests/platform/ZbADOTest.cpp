@@ -41,6 +41,27 @@ TEST(SqlParameters, ConnectionValuesAreBracedWhenNeeded) {
     EXPECT_EQ(OdbcConnectionValue(" x"), "{ x}");
 }
 
+// A person reads which database a connection is for, and never its password.
+TEST(SqlParameters, ConnectionStringsNameTheirDatabase) {
+    const struct {
+        const char* text;
+        const char* names;
+    } cases[] = {
+        {"DRIVER=/usr/lib/odbc/libsqlite3odbc.so;Database=/srv/suite.db;JournalMode=WAL;", "/srv/suite.db"},
+        {"DRIVER={PostgreSQL ANSI};Server=10.0.0.5;Port=5432;Database=suite;UID=zb;PWD=secret",
+         "suite on 10.0.0.5:5432"},
+        {"DSN=suite;UID=zb;PWD={a;b}", "data source suite"},
+        {"driver=x; database = {/a;b.db} ;pwd=p", "/a;b.db"},
+        {"DRIVER=x", "the database"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DescribeDatabase(c.text), c.names) << c.text;
+        EXPECT_EQ(DescribeDatabase(c.text).find("secret"), std::string::npos);
+    }
+    EXPECT_EQ(OdbcConnectionAttribute("A=1;PWD={x}};y};B=2", "pwd"), "x};y");
+    EXPECT_EQ(OdbcConnectionAttribute("A=1;PWD={x}};y};B=2", "B"), "2");
+}
+
 class ZbADOTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -185,6 +206,16 @@ TEST_F(ZbADOTest, FailuresAreDatabaseErrors) {
     missing.SetConnectionString("DRIVER=/nonexistent/libnodriver.so;Database=/tmp/x.db");
     EXPECT_THROW(missing.Open(), EDatabaseError);
     EXPECT_FALSE(missing.Connected());
+    // The driver says no more than "connect failed"; the error names the file.
+    const std::string nowhere = (dir_.Path() / "no folder" / "suite.db").string();
+    missing.SetConnectionString(SqliteConnectionString(nowhere));
+    try {
+        missing.Open();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("Cannot connect to the database " + nowhere + ": "), std::string::npos)
+            << e.what();
+    }
 }
 
 }  // namespace

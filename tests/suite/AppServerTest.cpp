@@ -31,7 +31,7 @@ constexpr const char* kProgID = "ReportCounterS.dmReportCounter";
 std::string AppServerProgram() { return (test::BuildBinDir() / "vtaj52-appserver").string(); }
 
 // A job parameter array as the option form builds it: environment 1..12,
-// captions and values 1..3, and a schedule record behind them.
+// captions and values 1..3, and a periodic schedule behind them.
 Variant SampleParams(const std::string& user) {
     Variant env = VarArrayCreate({1, 12});
     env[1] = Variant("VTAJ52");
@@ -54,8 +54,8 @@ Variant SampleParams(const std::string& user) {
     values[1] = RangeValue("20260101", "20260131");
     values[2] = Variant("Y");
     values[3] = Variant(std::string());
-    Variant schedule = VarArrayOf({Variant(1), Variant("20260301"), Variant(Null), Variant(0.5)});
-    return VarArrayOf({env, captions, values, schedule});
+    Variant schedule = ScheduleRecord("10:30", PeriodDays("1"), CycleRange("20260305", TCycleEnd::AfterRuns, "3"));
+    return VarArrayOf({env, captions, values, schedule, ConditionMap({})});
 }
 
 class AppServerTest : public ::testing::Test {
@@ -63,6 +63,13 @@ protected:
     void SetUp() override {
         if (FindSqliteOdbcDriver().empty()) GTEST_SKIP() << "no SQLite ODBC driver";
         db_ = (dir_.Path() / "suite.db").string();
+        MakeDatabase(db_);
+    }
+    // An empty SQLite file: the server makes its tables, not its database.
+    static void MakeDatabase(const std::string& file) {
+        TZbADOConnection conn;
+        conn.SetConnectionString(SqliteConnectionString(file));
+        conn.Open();
     }
     Variant InProcessServer() {
         registry_.Write("[HKEY_CLASSES_ROOT\\" + std::string(kProgID) +
@@ -122,12 +129,38 @@ TEST_F(AppServerTest, RequestOverTheSocketAndInProcessAreStoredAlike) {
     EXPECT_NE(listed.find("\"jobid\":\"" + localAnswer + "\""), std::string::npos);
     EXPECT_EQ(Count(listed, "\"runmode\":\"2\""), 2);
     EXPECT_EQ(Count(listed, "\"runtime\":\"2026-03-05 10:30:15\""), 2);
-    EXPECT_EQ(Count(listed, "\"schedule\":" + VarArrayOf({params[3]}).ToJson()), 2);
+    EXPECT_EQ(Count(listed, "\"schedule\":" + VarArrayOf({params[3], params[4]}).ToJson()), 2);
     EXPECT_EQ(Count(listed, "\"status\":\"QUEUED\""), 2);
     // The stored array reads back as the very array sent.
     auto p = listed.find(stored);
     ASSERT_NE(p, std::string::npos);
     EXPECT_TRUE(Variant::FromJson(listed.substr(p + 9, params.ToJson().size())) == params);
+}
+
+// A queued job that could never run, or that would swell every listing, is
+// refused when it is sent, with the reason for ErrorDescript.
+TEST_F(AppServerTest, AJobTheServerCannotKeepIsRefusedWithItsReason) {
+    Variant server = InProcessServer();
+    Variant huge = SampleParams("admin");
+    huge[2][2] = Variant(std::string(5u << 20, 'x'));
+    Variant unreadable = SampleParams("admin");
+    unreadable[3] = ScheduleRecord("10:30", PeriodWeeks("1", 9), CycleRange("20260305", TCycleEnd::Never));
+    Variant ended = SampleParams("admin");
+    ended[3] = ScheduleRecord("10:30", PeriodDays("1"), CycleRange("20260305", TCycleEnd::OnDate, "20260101"));
+    const struct {
+        Variant params;
+        const char* says;
+    } cases[] = {
+        {huge, "the job is too large to keep: its parameters take"},
+        {unreadable, "the job's schedule cannot give run dates: the weekday"},
+        {ended, "the job's schedule has no run within its cycle range"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(server.Call("Request", {c.params}).ToString(), "ERROR") << c.says;
+        EXPECT_NE(server.Call("ErrorDescript").ToString().find(c.says), std::string::npos)
+            << server.Call("ErrorDescript").ToString();
+    }
+    EXPECT_EQ(Count(List(), "\"jobid\":\""), 0);
 }
 
 TEST_F(AppServerTest, RegisteredJobCarriesItsOutcome) {
@@ -246,8 +279,29 @@ TEST_F(AppServerTest, ListingIsJsonWhateverTheRowsHold) {
 TEST_F(AppServerTest, DaemonCommandLine) {
     test::ProgramRun help = test::RunProgram({AppServerProgram(), "--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* opt :
-         {"--address", "--allow-remote", "--port", "--database", "--connect", "--durable", "--idle-timeout", "list"})
+    for (const char* opt : {"--address",
+                            "--allow-remote",
+                            "--port",
+                            "--database",
+                            "--connect",
+                            "--durable",
+                            "--idle-timeout",
+                            "--max-connections",
+                            "--per-address",
+                            "--no-runner",
+                            "--name",
+                            "--runners",
+                            "--poll-interval",
+                            "--json",
+                            "--count",
+                            "list",
+                            "run",
+                            "show",
+                            "jobs",
+                            "runs",
+                            "next-runs",
+                            "cancel",
+                            "ZB_NOW"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
 
     struct Case {
@@ -287,6 +341,7 @@ TEST_F(AppServerTest, ServerWritesAheadUnlessToldToBeDurable) {
         return LowerCase(q.Fields(0).AsString());
     };
     const std::string durable = (dir_.Path() / "durable.db").string();
+    MakeDatabase(durable);
     for (const auto& args : {std::vector<std::string>{AppServerProgram(), "list", "--database", db_},
                              std::vector<std::string>{AppServerProgram(), "list", "--durable", "--database", durable}})
         EXPECT_EQ(test::RunProgram(args).status, 0);

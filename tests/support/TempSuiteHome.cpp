@@ -37,14 +37,31 @@ ProgramRun RunProgram(const std::vector<std::string>& args) {
 }
 
 AppServerDaemon::AppServerDaemon(const std::filesystem::path& database) {
+    Start({"--database", database.string(), "--no-runner"}, {});
+}
+
+AppServerDaemon::AppServerDaemon(const std::vector<std::string>& options, const std::filesystem::path& log) {
+    Start(options, log);
+}
+
+void AppServerDaemon::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
+void AppServerDaemon::Start(const std::vector<std::string>& options, const std::filesystem::path& log) {
     int out[2];
     if (pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {(BuildBinDir() / "vtaj52-appserver").string(), "--port", "0", "--database",
-                                     database.string()};
+    if (!log.empty()) posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    std::vector<std::string> args = {(BuildBinDir() / "vtaj52-appserver").string(), "serve", "--port", "0"};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -63,6 +80,7 @@ AppServerDaemon::AppServerDaemon(const std::filesystem::path& database) {
 
 AppServerDaemon::~AppServerDaemon() {
     if (pid_ <= 0) return;
+    // The daemon lets a run under way finish before it goes.
     kill(pid_, SIGTERM);
     int status = 0;
     waitpid(pid_, &status, 0);

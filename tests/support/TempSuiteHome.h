@@ -24,18 +24,27 @@ struct ProgramRun {
 // and waits for it.
 ProgramRun RunProgram(const std::vector<std::string>& args);
 
-// The application server daemon on a free loopback port and the database
-// given, stopped when the object goes.
+// The application server daemon on a free loopback port, stopped when the
+// object goes.
 class AppServerDaemon {
 public:
+    // Serving the database given, without running its queue, so that what
+    // clients store stays as they stored it.
     explicit AppServerDaemon(const std::filesystem::path& database);
+    // "serve --port 0" followed by `options`; its log goes to `log` when one is given.
+    AppServerDaemon(const std::vector<std::string>& options, const std::filesystem::path& log);
     ~AppServerDaemon();
     AppServerDaemon(const AppServerDaemon&) = delete;
     AppServerDaemon& operator=(const AppServerDaemon&) = delete;
     // 0 when the daemon did not start.
     int Port() const { return port_; }
+    int Pid() const { return pid_; }
+    // Ends it at once, as a crash of the machine's process would.
+    void Kill();
 
 private:
+    void Start(const std::vector<std::string>& options, const std::filesystem::path& log);
+
     int pid_ = -1;
     int port_ = 0;
 };

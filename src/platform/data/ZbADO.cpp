@@ -109,6 +109,55 @@ std::string OdbcConnectionValue(std::string_view value) {
     return out;
 }
 
+std::string OdbcConnectionAttribute(std::string_view text, std::string_view name) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t eq = text.find('=', i);
+        if (eq == std::string_view::npos) break;
+        const std::string key = Trim(text.substr(i, eq - i));
+        std::string value;
+        std::size_t next = eq + 1;
+        while (next < text.size() && text[next] == ' ') ++next;
+        if (next < text.size() && text[next] == '{') {
+            // Braced: up to the closing brace; a doubled one stands for itself.
+            for (++next; next < text.size(); ++next) {
+                if (text[next] != '}') {
+                    value.push_back(text[next]);
+                } else if (next + 1 < text.size() && text[next + 1] == '}') {
+                    value.push_back('}');
+                    ++next;
+                } else {
+                    ++next;
+                    break;
+                }
+            }
+            const std::size_t semi = text.find(';', next);
+            next = semi == std::string_view::npos ? text.size() : semi + 1;
+        } else {
+            const std::size_t semi = text.find(';', next);
+            const std::size_t end = semi == std::string_view::npos ? text.size() : semi;
+            value = Trim(text.substr(next, end - next));
+            next = semi == std::string_view::npos ? text.size() : semi + 1;
+        }
+        if (SameText(key, name)) return value;
+        i = next;
+    }
+    return {};
+}
+
+std::string DescribeDatabase(std::string_view text) {
+    std::string name = OdbcConnectionAttribute(text, "Database");
+    if (name.empty()) name = OdbcConnectionAttribute(text, "DBQ");
+    const std::string dsn = OdbcConnectionAttribute(text, "DSN");
+    std::string server = OdbcConnectionAttribute(text, "Server");
+    if (server.empty()) server = OdbcConnectionAttribute(text, "Servername");
+    const std::string port = OdbcConnectionAttribute(text, "Port");
+    if (!server.empty() && !port.empty()) server += ":" + port;
+    std::string where = !server.empty() ? server : (dsn.empty() ? std::string() : "data source " + dsn);
+    if (name.empty()) return where.empty() ? "the database" : where;
+    return where.empty() ? name : name + " on " + where;
+}
+
 std::string SqliteConnectionString(const std::string& databaseFile, TSqliteCommit commit) {
     const std::string driver = FindSqliteOdbcDriver();
     if (driver.empty()) throw EDatabaseError("The SQLite ODBC driver (libsqlite3odbc.so) is not installed");
@@ -182,7 +231,9 @@ void TZbADOConnection::Open() {
     const SQLRETURN rc =
         SQLDriverConnect(h->dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
                          static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
-    Check(rc, SQL_HANDLE_DBC, h->dbc, "Cannot connect to the database");
+    // Drivers often say no more than "connect failed": the database named
+    // here tells a person where to look.
+    Check(rc, SQL_HANDLE_DBC, h->dbc, "Cannot connect to the database " + DescribeDatabase(connectionString_));
     h->connected = true;
     handles_ = std::move(h);
     inTransaction_ = false;

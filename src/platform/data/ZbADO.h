@@ -50,6 +50,13 @@ std::string SqliteConnectionString(const std::string& databaseFile, TSqliteCommi
 // A value for a connection string: braced when it holds ';', '{', '}' or
 // outer blanks (a '}' inside is doubled).
 std::string OdbcConnectionValue(std::string_view value);
+// The value of a connection string's attribute (names matched without regard
+// to case, braces taken off); empty when it has none.
+std::string OdbcConnectionAttribute(std::string_view connectionString, std::string_view name);
+// Which database a connection string names, for a person: the file or
+// database name, with its server and port or its data source, never a
+// password ("/srv/suite.db", "suite on 10.0.0.5:5432", "data source suite").
+std::string DescribeDatabase(std::string_view connectionString);
 
 class TZbADOConnection {
 public:
@@ -66,7 +73,7 @@ public:
     bool LoginPrompt() const { return loginPrompt_; }
     void SetLoginPrompt(bool on) { loginPrompt_ = on; }
 
-    // Throws EDatabaseError with the driver's diagnostics.
+    // Throws EDatabaseError naming the database, with the driver's diagnostics.
     void Open();
     void Close();
     bool Connected() const;

@@ -85,6 +85,9 @@ void Encode(std::string& out, const Variant& v, IObjectRefs* refs, int depth) {
 }
 
 Variant Decode(TFrameReader& in, IObjectRefs* refs, int depth) {
+    // A value at the top of a message is charged here; array cells are
+    // charged all at once before their array is made.
+    if (depth == 0) in.Charge(sizeof(Variant));
     const std::uint8_t tag = in.U8();
     switch (static_cast<VarType>(tag)) {
     case VarType::Empty: return Variant();
@@ -129,6 +132,7 @@ Variant Decode(TFrameReader& in, IObjectRefs* refs, int depth) {
             if (count > static_cast<std::int64_t>(in.Remaining())) Malformed("array larger than its frame");
             bounds.push_back(b);
         }
+        in.Charge(sizeof(VarArray) + static_cast<std::size_t>(count) * sizeof(Variant));
         // The element type is kept as sent; each cell holds the value sent for it.
         std::optional<VarArray> array;
         try {
@@ -178,7 +182,14 @@ double TFrameReader::F64() { return std::bit_cast<double>(static_cast<std::uint6
 
 std::string TFrameReader::Text() {
     const std::uint32_t n = U32();
-    return std::string(Take(n));
+    std::string_view text = Take(n);
+    Charge(n);
+    return std::string(text);
+}
+
+void TFrameReader::Charge(std::size_t bytes) {
+    if (bytes > budget_) Malformed("its values would take more than the decoding limit of memory");
+    budget_ -= bytes;
 }
 
 void TFrameReader::ExpectEnd() const {
@@ -197,8 +208,8 @@ std::string EncodeVariant(const Variant& value) {
     return out;
 }
 
-Variant DecodeVariant(std::string_view payload) {
-    TFrameReader in(payload);
+Variant DecodeVariant(std::string_view payload, std::size_t maxDecoded) {
+    TFrameReader in(payload, maxDecoded);
     Variant v = DecodeVariant(in, nullptr);
     ExpectEnd(in);
     return v;
@@ -214,8 +225,8 @@ std::string EncodeCall(const CallMessage& call, IObjectRefs* refs) {
     return out;
 }
 
-CallMessage DecodeCall(std::string_view payload, IObjectRefs* refs) {
-    TFrameReader in(payload);
+CallMessage DecodeCall(std::string_view payload, IObjectRefs* refs, std::size_t maxDecoded) {
+    TFrameReader in(payload, maxDecoded);
     CallMessage call;
     call.object = in.U32();
     const std::uint8_t kind = in.U8();
@@ -224,6 +235,7 @@ CallMessage DecodeCall(std::string_view payload, IObjectRefs* refs) {
     call.name = in.Text();
     const std::uint32_t count = in.U32();
     if (count > in.Remaining()) Malformed("more arguments than bytes");
+    in.Charge(std::size_t{count} * sizeof(Variant));
     call.args.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) call.args.push_back(DecodeVariant(in, refs));
     ExpectEnd(in);
@@ -238,12 +250,13 @@ std::string EncodeResult(const ResultMessage& result, IObjectRefs* refs) {
     return out;
 }
 
-ResultMessage DecodeResult(std::string_view payload, IObjectRefs* refs) {
-    TFrameReader in(payload);
+ResultMessage DecodeResult(std::string_view payload, IObjectRefs* refs, std::size_t maxDecoded) {
+    TFrameReader in(payload, maxDecoded);
     ResultMessage result;
     result.result = DecodeVariant(in, refs);
     const std::uint32_t count = in.U32();
     if (count > in.Remaining()) Malformed("more arguments than bytes");
+    in.Charge(std::size_t{count} * sizeof(Variant));
     result.args.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) result.args.push_back(DecodeVariant(in, refs));
     ExpectEnd(in);

@@ -12,7 +12,10 @@
 //   Error  text message
 // The server answers Open with an empty Result or an Error, and every Call
 // with a Result or an Error. A frame longer than the agreed maximum is
-// refused from its header alone, before any of it is read.
+// refused from its header alone, before any of it is read; a payload whose
+// values would take more memory than the decoding limit (each array cell a
+// whole Variant, whatever it holds) is refused before they are built, since
+// a few bytes per cell can otherwise ask for a hundred times as much.
 //
 // A variant is a type byte (the VarType value) and its value:
 //   Empty, Null        nothing
@@ -57,6 +60,7 @@ enum class FrameKind : std::uint8_t { Open = 1, Call = 2, Result = 3, Error = 4 
 inline constexpr std::size_t kFrameHeaderSize = 12;
 inline constexpr std::uint8_t kProtocolVersion = 1;
 inline constexpr std::uint32_t kDefaultMaxFrameSize = 16u << 20;
+inline constexpr std::size_t kDefaultMaxDecodedSize = 64u << 20;
 inline constexpr int kMaxNesting = 32;
 inline constexpr int kMaxArrayDims = 64;
 inline constexpr std::uint32_t kNoObject = 0xFFFFFFFFu;
@@ -71,10 +75,12 @@ public:
     virtual DispatchPtr Import(std::uint32_t ref) = 0;         // throws EFrameError for an unknown number
 };
 
-// Reads a payload front to back; every read past its end is an EFrameError.
+// Reads a payload front to back; every read past its end is an EFrameError,
+// and so is building values beyond `maxDecoded` bytes of memory.
 class TFrameReader {
 public:
-    explicit TFrameReader(std::string_view data) : data_(data) {}
+    explicit TFrameReader(std::string_view data, std::size_t maxDecoded = kDefaultMaxDecodedSize)
+        : data_(data), budget_(maxDecoded) {}
     std::uint8_t U8();
     std::uint32_t U32();
     std::int32_t I32();
@@ -84,11 +90,14 @@ public:
     std::size_t Remaining() const { return data_.size() - pos_; }
     // Throws unless the whole payload was read.
     void ExpectEnd() const;
+    // Counts `bytes` of memory the decoded values take against the limit.
+    void Charge(std::size_t bytes);
 
 private:
     std::string_view Take(std::size_t n);
     std::string_view data_;
     std::size_t pos_ = 0;
+    std::size_t budget_;
 };
 
 void EncodeVariant(std::string& out, const Variant& value, IObjectRefs* refs = nullptr);
@@ -96,7 +105,7 @@ Variant DecodeVariant(TFrameReader& in, IObjectRefs* refs = nullptr);
 
 // One value alone in a payload (tests and tools).
 std::string EncodeVariant(const Variant& value);
-Variant DecodeVariant(std::string_view payload);
+Variant DecodeVariant(std::string_view payload, std::size_t maxDecoded = kDefaultMaxDecodedSize);
 
 struct CallMessage {
     std::uint32_t object = kServerObject;
@@ -111,9 +120,11 @@ struct ResultMessage {
 };
 
 std::string EncodeCall(const CallMessage& call, IObjectRefs* refs = nullptr);
-CallMessage DecodeCall(std::string_view payload, IObjectRefs* refs = nullptr);
+CallMessage DecodeCall(std::string_view payload, IObjectRefs* refs = nullptr,
+                       std::size_t maxDecoded = kDefaultMaxDecodedSize);
 std::string EncodeResult(const ResultMessage& result, IObjectRefs* refs = nullptr);
-ResultMessage DecodeResult(std::string_view payload, IObjectRefs* refs = nullptr);
+ResultMessage DecodeResult(std::string_view payload, IObjectRefs* refs = nullptr,
+                           std::size_t maxDecoded = kDefaultMaxDecodedSize);
 // Payload of Open and Error frames.
 std::string EncodeText(std::string_view text);
 std::string DecodeText(std::string_view payload);

@@ -1,10 +1,14 @@
 // Accept loop and per-connection dispatch of TRemoteServer.
 #include "platform/remote/RemoteServer.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/TextUtils.h"
@@ -58,6 +62,19 @@ void EndGently(int fd) {
     ::shutdown(fd, SHUT_RDWR);
 }
 
+// The peer's numeric address; connections from one machine share it.
+std::string PeerAddress(const sockaddr_storage& peer) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (peer.ss_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&peer);
+        inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+    } else if (peer.ss_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&peer);
+        inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+    }
+    return text;
+}
+
 }  // namespace
 
 struct TRemoteServer::Connection {
@@ -102,15 +119,19 @@ void TRemoteServer::Run() {
         if (fds[1].revents) break;
         Reap(false);
         if (n <= 0 || !(fds[0].revents & POLLIN)) continue;
-        net::Fd fd(accept4(listener_.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        sockaddr_storage peerAddress{};
+        socklen_t peerLength = sizeof peerAddress;
+        net::Fd fd(accept4(listener_.Get(), reinterpret_cast<sockaddr*>(&peerAddress), &peerLength, SOCK_CLOEXEC));
         if (!fd.Valid()) continue;
-        if (ConnectionCount() >= maxConnections_) {
-            Log("connection refused: too many connections");
-            Refuse(fd, "Too many connections");
+        std::string peer = PeerAddress(peerAddress);
+        if (std::string why = Refusal(peer); !why.empty()) {
+            Log("connection refused: " + why);
+            Refuse(fd, why);
             continue;
         }
         auto conn = std::make_unique<Connection>();
         conn->fd = std::move(fd);
+        conn->peer = std::move(peer);
         Connection& c = *conn;
         {
             std::lock_guard lock(connMutex_);
@@ -122,6 +143,23 @@ void TRemoteServer::Run() {
         });
     }
     Reap(true);
+}
+
+std::size_t TRemoteServer::MaxConnectionsPerAddress() const {
+    return maxPerAddress_ ? maxPerAddress_ : std::max<std::size_t>(1, maxConnections_ / 4);
+}
+
+std::string TRemoteServer::Refusal(const std::string& peer) const {
+    std::lock_guard lock(connMutex_);
+    std::size_t all = 0, fromPeer = 0;
+    for (const auto& c : connections_) {
+        if (c->done) continue;
+        ++all;
+        if (c->peer == peer) ++fromPeer;
+    }
+    if (all >= maxConnections_) return "Too many connections";
+    if (fromPeer >= MaxConnectionsPerAddress()) return "Too many connections from " + peer;
+    return {};
 }
 
 void TRemoteServer::Refuse(net::Fd& fd, const std::string& message) {
@@ -231,7 +269,7 @@ void TRemoteServer::Serve(Connection& conn) {
             // call's fault alone: it gets an error and the connection goes on.
             std::string answer;
             try {
-                CallMessage call = DecodeCall(frame->payload, &refs);
+                CallMessage call = DecodeCall(frame->payload, &refs, maxDecodedSize_);
                 DispatchPtr target = refs.Import(call.object);
                 if (!target) throw EOleError("No automation object");
                 ResultMessage result;

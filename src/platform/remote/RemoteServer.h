@@ -1,11 +1,15 @@
 // TRemoteServer: serves automation objects to socket connections. Each
 // connection names a registered server object when it opens and gets its own
 // instance from the registered factory; its calls are dispatched on that
-// instance, one at a time, on a thread of the connection. Objects the calls
-// answer with stay alive, and callable, until the connection ends.
+// instance, one at a time, on a thread of the connection, while the calls of
+// other connections run beside them. Objects the calls answer with stay
+// alive, and callable, until the connection ends.
 //
 // Listens on the loopback address unless told otherwise; port 0 takes any
-// free port (Port() tells which, once listening).
+// free port (Port() tells which, once listening). No client can take the
+// server for itself: connections are limited in number and per address, an
+// idle connection ends, and a frame is bounded in bytes and in what it
+// decodes into.
 #pragma once
 
 #include <atomic>
@@ -43,10 +47,14 @@ public:
     std::uint16_t Port() const { return port_; }
     void SetPort(std::uint16_t port) { port_ = port; }
 
-    // Limits. ReadTimeout bounds each frame once its first byte has arrived;
-    // IdleTimeout (0: none) ends a connection that sends no call for so long.
+    // Limits. ReadTimeout bounds each frame once its first byte has arrived
+    // (and the wait for the first frame of a new connection); IdleTimeout
+    // (0: none) ends an opened connection that sends no call for so long.
+    // MaxDecodedSize bounds the memory the values of one call may take.
     std::uint32_t MaxFrameSize() const { return maxFrameSize_; }
     void SetMaxFrameSize(std::uint32_t bytes) { maxFrameSize_ = bytes; }
+    std::size_t MaxDecodedSize() const { return maxDecodedSize_; }
+    void SetMaxDecodedSize(std::size_t bytes) { maxDecodedSize_ = bytes; }
     int ReadTimeout() const { return readTimeout_; }
     void SetReadTimeout(int ms) { readTimeout_ = ms; }
     int WriteTimeout() const { return writeTimeout_; }
@@ -55,8 +63,13 @@ public:
     void SetIdleTimeout(int ms) { idleTimeout_ = ms; }
     std::size_t MaxConnections() const { return maxConnections_; }
     void SetMaxConnections(std::size_t n) { maxConnections_ = n; }
-    // On (the default), calls of all connections are dispatched one at a
-    // time, so the served objects need not be thread-safe.
+    // The share of the connections one peer address may hold; 0 (the
+    // default) means a quarter of MaxConnections, at least one.
+    std::size_t MaxConnectionsPerAddress() const;
+    void SetMaxConnectionsPerAddress(std::size_t n) { maxPerAddress_ = n; }
+    // On, calls of all connections are dispatched one at a time, for served
+    // objects that share state between connections. Off by default: each
+    // connection has objects of its own.
     bool SerializeCalls() const { return serializeCalls_; }
     void SetSerializeCalls(bool on) { serializeCalls_ = on; }
 
@@ -81,21 +94,29 @@ public:
 
     std::size_t ConnectionCount() const;
 
+    // An hour: a person may leave a job form open for a while before
+    // pressing OK, and a client does not reconnect by itself.
+    static constexpr int kDefaultIdleTimeout = 3600000;
+
 private:
     struct Connection;
     void Serve(Connection& conn);
     void Log(const std::string& line) const;
     void Reap(bool all);
     void Refuse(net::Fd& fd, const std::string& message);
+    // Why a new connection from `peer` may not be served; empty when it may.
+    std::string Refusal(const std::string& peer) const;
 
     std::string address_ = "127.0.0.1";
     std::uint16_t port_ = 0;
     std::uint32_t maxFrameSize_ = kDefaultMaxFrameSize;
     int readTimeout_ = 30000;
     int writeTimeout_ = 30000;
-    int idleTimeout_ = 0;
+    int idleTimeout_ = kDefaultIdleTimeout;
+    std::size_t maxDecodedSize_ = kDefaultMaxDecodedSize;
     std::size_t maxConnections_ = 64;
-    bool serializeCalls_ = true;
+    std::size_t maxPerAddress_ = 0;
+    bool serializeCalls_ = false;
     LogHandler onLog_;
 
     std::map<std::string, Factory> factories_;  // key: upper-case name

@@ -53,11 +53,13 @@ TBitBtn::~TBitBtn() { glyph_->Free(); }
 void TBitBtn::SetGlyph(TBitmap* b) {
     glyph_->Assign(b);
     if (int images = SquareImages(*glyph_)) numGlyphs_ = images;
+    Changed("Glyph");
 }
 
 void TBitBtn::SetNumGlyphs(TNumGlyphs n) {
     CheckNumGlyphs(n);
     numGlyphs_ = n;
+    Changed("Glyph");
 }
 
 void TBitBtn::SetKind(TBitBtnKind k) {
@@ -97,11 +99,13 @@ TSpeedButton::~TSpeedButton() { glyph_->Free(); }
 void TSpeedButton::SetGlyph(TBitmap* b) {
     glyph_->Assign(b);
     if (int images = SquareImages(*glyph_)) numGlyphs_ = images;
+    Changed("Glyph");
 }
 
 void TSpeedButton::SetNumGlyphs(TNumGlyphs n) {
     CheckNumGlyphs(n);
     numGlyphs_ = n;
+    Changed("Glyph");
 }
 
 void TSpeedButton::SetGroupIndex(int g) {

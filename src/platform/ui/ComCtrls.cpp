@@ -419,6 +419,11 @@ TListItem* TListItems::Item(int index) const {
     return store_->At(index);
 }
 
+void TListItems::Touch() {
+    ++version_;
+    owner_->Changed("Items");
+}
+
 TListItem* TListItems::Add() { return Insert(Count()); }
 
 // An item inserted into a sorted list waits for its caption to take its
@@ -600,7 +605,10 @@ bool TListView::CanChange(TListItem* item, TItemChange change) {
 
 void TListView::ItemChanged(TListItem* item, TItemChange change) {
     if (item->storeChunk_ < 0) return;
-    if (change == TItemChange::ctText) items_->Touch();
+    if (change == TItemChange::ctText)
+        items_->Touch();
+    else
+        Changed("ItemState");
     OnChange(this, item, change);
 }
 

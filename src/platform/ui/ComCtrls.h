@@ -256,7 +256,8 @@ public:
 private:
     friend class TListView;
     friend class TListItem;
-    void Touch() { ++version_; }
+    // Counts the change and tells the list view's watchers ("Items").
+    void Touch();
     void Place(TListItem* item, int index);
 
     TListView* owner_;

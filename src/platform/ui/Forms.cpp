@@ -227,6 +227,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
         if (!*alive || generation != focusGeneration_) return false;
     }
     Perform(CM_FOCUSCHANGED, 0, ControlParam(target));
+    Screen().ActiveControlChanged(this);
     return true;
 }
 
@@ -237,6 +238,7 @@ void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
         TWinControl* parent = control->Parent();
         focusedControl_ = (removing || !parent) ? (parent ? parent : nullptr) : parent;
         if (focusedControl_ && focusedControl_->ParentForm() != this) focusedControl_ = this;
+        Screen().ActiveControlChanged(this);
     }
 }
 
@@ -446,7 +448,17 @@ void TScreen::AddForm(TCustomForm* form) {
 
 void TScreen::RemoveForm(TCustomForm* form) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
-    if (activeForm_ == form) activeForm_ = nullptr;
+    if (activeForm_ == form) SetActiveForm(nullptr);
+}
+
+void TScreen::SetActiveForm(TCustomForm* form) {
+    if (form == activeForm_) return;
+    activeForm_ = form;
+    OnActiveFormChange(this);
+}
+
+void TScreen::ActiveControlChanged(const TCustomForm* form) {
+    if (form && form == activeForm_) OnActiveControlChange(this);
 }
 
 void TScreen::MoveToFront(TCustomForm* form) {

@@ -214,12 +214,18 @@ public:
     // Forms are kept in the order they were last activated, the latest first.
     int IndexOf(const TCustomForm* form) const;
 
+    // Told when another form becomes the active one (or none is), and when
+    // the focus moves within the active form, so a view can follow the focus.
+    TNotifyEvent OnActiveFormChange;
+    TNotifyEvent OnActiveControlChange;
+
 private:
     friend class TCustomForm;
     void AddForm(TCustomForm* form);
     void RemoveForm(TCustomForm* form);
     void MoveToFront(TCustomForm* form);
-    void SetActiveForm(TCustomForm* form) { activeForm_ = form; }
+    void SetActiveForm(TCustomForm* form);
+    void ActiveControlChanged(const TCustomForm* form);
 
     std::vector<TCustomForm*> forms_;
     TCustomForm* activeForm_ = nullptr;

@@ -46,6 +46,7 @@ void TCustomGrid::SetColCount(int n) {
     col_ = std::clamp(col_, fixedCols_, n - 1);
     leftCol_ = std::clamp(leftCol_, fixedCols_, n - 1);
     SizeChanged();
+    Changed("ColCount");
 }
 
 void TCustomGrid::SetRowCount(int n) {
@@ -56,6 +57,7 @@ void TCustomGrid::SetRowCount(int n) {
     row_ = std::clamp(row_, fixedRows_, n - 1);
     topRow_ = std::clamp(topRow_, fixedRows_, n - 1);
     SizeChanged();
+    Changed("RowCount");
 }
 
 void TCustomGrid::SetFixedCols(int n) {
@@ -87,24 +89,30 @@ bool TCustomGrid::MoveTo(int col, int row) {
 void TCustomGrid::SetDefaultColWidth(int w) {
     defaultColWidth_ = std::max(w, 0);
     std::fill(colWidths_.begin(), colWidths_.end(), defaultColWidth_);
+    Changed("ColWidths");
 }
 
 void TCustomGrid::SetDefaultRowHeight(int h) {
     defaultRowHeight_ = std::max(h, 0);
     std::fill(rowHeights_.begin(), rowHeights_.end(), defaultRowHeight_);
+    Changed("RowHeights");
 }
 
 int TCustomGrid::ColWidths(int col) const {
     return col >= 0 && col < colCount_ ? colWidths_[static_cast<size_t>(col)] : defaultColWidth_;
 }
 void TCustomGrid::SetColWidths(int col, int width) {
-    if (col >= 0 && col < colCount_) colWidths_[static_cast<size_t>(col)] = std::max(width, 0);
+    if (col < 0 || col >= colCount_) return;
+    colWidths_[static_cast<size_t>(col)] = std::max(width, 0);
+    Changed("ColWidths");
 }
 int TCustomGrid::RowHeights(int row) const {
     return row >= 0 && row < rowCount_ ? rowHeights_[static_cast<size_t>(row)] : defaultRowHeight_;
 }
 void TCustomGrid::SetRowHeights(int row, int height) {
-    if (row >= 0 && row < rowCount_) rowHeights_[static_cast<size_t>(row)] = std::max(height, 0);
+    if (row < 0 || row >= rowCount_) return;
+    rowHeights_[static_cast<size_t>(row)] = std::max(height, 0);
+    Changed("RowHeights");
 }
 void TCustomGrid::SetTopRow(int r) { topRow_ = std::clamp(r, fixedRows_, rowCount_ - 1); }
 void TCustomGrid::SetLeftCol(int c) { leftCol_ = std::clamp(c, fixedCols_, colCount_ - 1); }

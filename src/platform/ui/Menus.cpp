@@ -152,11 +152,20 @@ void TPopupMenu::SetPopupComponent(TComponent* c) {
     if (c) FreeNotification(c);
 }
 
+namespace {
+TMenuPresenter* gPresenter = nullptr;
+}  // namespace
+
+TMenuPresenter::~TMenuPresenter() = default;
+TMenuPresenter* MenuPresenter() { return gPresenter; }
+void SetMenuPresenter(TMenuPresenter* presenter) { gPresenter = presenter; }
+
 void TPopupMenu::Popup(int x, int y) {
     popupX_ = x;
     popupY_ = y;
     ++popupCount_;
     OnPopup(this);
+    if (gPresenter) gPresenter->Present(*this, x, y);
 }
 
 void TPopupMenu::Notification(TComponent* component, TOperation operation) {

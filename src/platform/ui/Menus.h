@@ -117,6 +117,21 @@ public:
     explicit TMainMenu(TComponent* owner = nullptr) : TMenu(owner) {}
 };
 
+class TPopupMenu;
+
+// Where a popup menu appears. Headless there is none: the menu only
+// remembers the point and the user agent clicks its items. A view installs
+// one that shows the menu at the point and clicks the item the person picks.
+class TMenuPresenter {
+public:
+    virtual ~TMenuPresenter();
+    // `x`, `y` as given to Popup: screen coordinates.
+    virtual void Present(TPopupMenu& menu, int x, int y) = 0;
+};
+// The installed presenter (not owned); null, the start, shows nothing.
+TMenuPresenter* MenuPresenter();
+void SetMenuPresenter(TMenuPresenter* presenter);
+
 class TPopupMenu : public TMenu {
     ZB_CLASS(TPopupMenu, TMenu)
 
@@ -129,7 +144,8 @@ public:
     TComponent* PopupComponent() const { return popupComponent_; }
     void SetPopupComponent(TComponent* c);
     // Runs OnPopup and remembers the point; the menu stays "open" for the
-    // user agent, which picks an item with its Click.
+    // user agent, which picks an item with its Click. An installed presenter
+    // then shows it.
     virtual void Popup(int x, int y);
     int PopupCount() const { return popupCount_; }
     int PopupX() const { return popupX_; }

@@ -398,6 +398,7 @@ TCustomComboBox::~TCustomComboBox() { items_->Free(); }
 void TCustomComboBox::ItemsChanged(TObject*) {
     if (itemIndex_ >= items_->Count()) itemIndex_ = -1;
     if (style_ == TComboBoxStyle::csDropDownList && itemIndex_ < 0 && !Text().empty()) TWinControl::SetText("");
+    Changed("Items");
 }
 
 void TCustomComboBox::SetItemIndex(int index) {
@@ -512,6 +513,7 @@ void TListBox::ItemsChanged(TObject*) {
     selected_.assign(static_cast<size_t>(items_->Count()), false);
     if (itemIndex_ >= items_->Count()) itemIndex_ = -1;
     if (itemIndex_ >= 0) selected_[static_cast<size_t>(itemIndex_)] = true;
+    Changed("Items");
 }
 
 void TListBox::SetItemIndex(int index) {
