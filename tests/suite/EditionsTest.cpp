@@ -44,7 +44,7 @@ const struct TGroupSymbols {
     {"plan date-condition dialog", {"zb::TfrmGeneCondition::", "zb::ShowConditionDialog("}, true},
     {"language controller", {"zb::TZbLangController::", "zb::TLanguageController::"}, true},
     {"translation library binding", {"zb::TTranslator::"}, true},
-    {"localised dialog button captions", {"zb::LocalizeButtonCaption("}, true},
+    {"localised dialog button captions", {"zb::LocalizeButtonCaption"}, true},
     {"new-file download", {"zb::UpdateFromFileInfo("}, true},
 };
 
