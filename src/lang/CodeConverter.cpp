@@ -136,10 +136,18 @@ void TCodeConverter::UnregisterControlConversion(const ClassInfo& classInfo) {
     std::erase_if(r.entries, [&](const Registered& e) { return e.classInfo == &classInfo; });
 }
 
+TTranslator* TCodeConverter::Translator() const {
+#if ZB_WITH_TRANSLATOR
+    return static_cast<TTranslator*>(translator_.get());
+#else
+    return nullptr;
+#endif
+}
+
 std::string TCodeConverter::Big5ToGB(const std::string& text) const {
     if (text.empty()) return text;
 #if ZB_WITH_TRANSLATOR
-    if (translator_) return translator_->Big5ToGB(text);
+    if (TTranslator* translator = Translator()) return translator->Big5ToGB(text);
 #endif
     throw EInvalidOperation("No translator for converting BIG5 to GB");
 }
@@ -147,7 +155,7 @@ std::string TCodeConverter::Big5ToGB(const std::string& text) const {
 std::string TCodeConverter::GBToBig5(const std::string& text) const {
     if (text.empty()) return text;
 #if ZB_WITH_TRANSLATOR
-    if (translator_) return translator_->GBToBig5(text);
+    if (TTranslator* translator = Translator()) return translator->GBToBig5(text);
 #endif
     throw EInvalidOperation("No translator for converting GB to BIG5");
 }

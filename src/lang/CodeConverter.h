@@ -60,7 +60,8 @@ public:
     // Stored with the form; setting it does not read the profile again.
     TDesignType DesignType() const { return designType_; }
     void SetDesignType(TDesignType t) { designType_ = t; }
-    TTranslator* Translator() const { return translator_.get(); }
+    // Null without a translator, and always in an edition without the binding.
+    TTranslator* Translator() const;
 
     // Converts the whole form once, before it is first shown.
     void ConvertForm(TCustomForm* form, bool deep);
@@ -107,7 +108,10 @@ private:
     void ConvertComponent(TComponent& component, int mode, bool deep);
 
     TDesignType designType_ = TDesignType::dtClient;
-    std::unique_ptr<TTranslator> translator_;
+    // A TTranslator, held by its base: an edition without the translation
+    // library's binding then references nothing of the translator, not even
+    // its type (as a sanitizer's dynamic-type checks would).
+    std::unique_ptr<TObject> translator_;
 };
 
 }  // namespace zb
