@@ -1,6 +1,7 @@
 # Build helpers shared by every folder: toolchain settings, dependencies and
 # the "one folder, one target" convention used across src/, suite/ and tests/.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/ZbEditions.cmake)
 
 macro(zb_setup_toolchain)
   find_program(ZB_CCACHE ccache)
@@ -59,21 +60,49 @@ function(zb_sources var)
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
-# zb_layer(<target> <dir> DEPENDS <targets>...): a static, position-independent
-# library holding one layer of the plug-in, linked into VTAJ52C.so.
+# zb_layer(<target> <dir> DEPENDS <targets>... [EDITION_UNITS <files>...]
+#          [EDITION_LAYER]): a static, position-independent library holding one
+# layer of the plug-in, linked into VTAJ52C.so.
+# EDITION_UNITS (below src/) are the layer's units that feature switches
+# change: the library holds them as the full edition compiles them, and each
+# reduced edition compiles its own. An EDITION_LAYER is compiled per edition
+# as a whole: the library is the full edition's (its users get the full
+# edition's switches), and each reduced edition compiles the sources again.
 function(zb_layer target dirs)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "EDITION_LAYER" "" "DEPENDS;EDITION_UNITS" ${ARGN})
   set(srcs)
   foreach(dir IN LISTS dirs)
     zb_sources(found ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
     list(APPEND srcs ${found})
   endforeach()
-  if(srcs)
+  set(units)
+  foreach(unit IN LISTS ARG_EDITION_UNITS)
+    list(APPEND units ${CMAKE_CURRENT_SOURCE_DIR}/${unit})
+  endforeach()
+  if(units)
+    list(REMOVE_ITEM srcs ${units})
+    set_property(GLOBAL APPEND PROPERTY ZB_EDITION_UNITS ${units})
+  endif()
+  if(ARG_EDITION_LAYER)
+    set_property(GLOBAL APPEND PROPERTY ZB_EDITION_LAYER_SOURCES ${srcs})
+  endif()
+  zb_edition_definitions(full fullEdition)
+  if(srcs OR units)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+  endif()
+  if(units)
+    add_library(${target}_full_units OBJECT ${units})
+    target_include_directories(${target}_full_units PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_compile_definitions(${target}_full_units PRIVATE ${fullEdition})
+    target_link_libraries(${target}_full_units PRIVATE ${ARG_DEPENDS})
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_full_units>)
+  endif()
+  if(ARG_EDITION_LAYER)
+    target_compile_definitions(${target} PUBLIC ${fullEdition})
   endif()
   if(ARG_DEPENDS)
     get_target_property(type ${target} TYPE)

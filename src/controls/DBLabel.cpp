@@ -1,6 +1,6 @@
 #include "controls/DBLabel.h"
 
-#include "controls/ZbcEdit.h"
+#include "controls/FieldLabel.h"
 #include "platform/core/Published.h"
 #include "platform/ui/Dialogs.h"
 

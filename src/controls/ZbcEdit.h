@@ -2,6 +2,7 @@
 // button) which move, hide and grey out with the edit.
 #pragma once
 
+#include "controls/FieldLabel.h"
 #include "controls/GSpdBtn.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -9,15 +10,6 @@ namespace zb {
 
 enum class TLabelPosition { lpAbove, lpBelow, lpLeft, lpRight };
 extern const EnumNames LabelPositionNames;
-
-// What a data set tells about its fields; the data layer implements it, and
-// labels that take captions from fields ask it.
-class IFieldDisplayLabels {
-public:
-    virtual ~IFieldDisplayLabels() = default;
-    // False when there is no field of that name.
-    virtual bool FieldDisplayLabel(std::string_view field, std::string& label) const = 0;
-};
 
 // The label logic shared by the labelled edits.
 class TEditLabelHost {
@@ -119,10 +111,5 @@ private:
     int buttonSpacing_ = 2;
     int glyphIndex_ = 8;
 };
-
-// The display label of the field a control shows: the control's published
-// "DataSource", that object's published "DataSet" (an IFieldDisplayLabels)
-// and the control's "DataField" text. False when any link is missing.
-bool ControlFieldDisplayLabel(TControl* control, std::string& label);
 
 }  // namespace zb

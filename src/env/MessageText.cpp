@@ -8,6 +8,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/StdCtrls.h"
+#include "util/Features.h"
 #include "util/LibStrs.h"
 
 namespace zb {
@@ -42,6 +43,7 @@ TMessageKind MessageKind(std::string_view kind) {
     }
 }
 
+#if ZB_WITH_BUTTON_CAPTIONS
 std::string LocalizeButtonCaption(std::string_view name) {
     static const struct {
         const char* name;
@@ -55,6 +57,7 @@ std::string LocalizeButtonCaption(std::string_view name) {
         if (name == c.name) return c.caption;
     return std::string(name);
 }
+#endif
 
 std::string TMessageTexts::Display(const std::string& text) const {
     return site_.ToDisplay ? site_.ToDisplay(text) : text;
@@ -124,9 +127,11 @@ int TMessageTexts::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlg
 
     std::unique_ptr<TMessageForm, FreeObject> dialog(CreateMessageDialog(text, type, buttons));
     if (form) dialog->SetCaption(form->Caption());
+#if ZB_WITH_BUTTON_CAPTIONS
     std::string codePage = site_.UICodePage ? site_.UICodePage() : std::string("936");
     if (codePage != "437")
         for (TButton* button : dialog->Buttons()) button->SetCaption(Display(LocalizeButtonCaption(button->Name())));
+#endif
     if (site_.DialogFont) site_.DialogFont(*dialog->Font());
     int result = dialog->ShowModal();
     dialog.reset();

@@ -52,7 +52,8 @@ struct TMessageKind {
 TMessageKind MessageKind(std::string_view kind);
 
 // The caption a dialog button gets on a Chinese desktop, by the button's name
-// ("Yes" -> "是(&Y)"); any other name comes back unchanged.
+// ("Yes" -> "是(&Y)"); any other name comes back unchanged. Editions without
+// localised button captions have none: their dialogs keep the platform's.
 std::string LocalizeButtonCaption(std::string_view buttonName);
 
 // What the unit asks of the form that uses it. Every member may stay unset:

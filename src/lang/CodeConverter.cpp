@@ -14,6 +14,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "util/Features.h"
 
 namespace zb {
 namespace {
@@ -94,7 +95,11 @@ void TCodeConverter::Setup(const TConverterProfile& profile) {
     DBCodePage = profile.DBCodePage;
     UIConvertMode = profile.UIConvertMode;
     DBConvertMode = profile.DBConvertMode;
+    // Without the translation library's binding no translator is ever made:
+    // the forms and values stay as they are written, whatever the profile asks.
+#if ZB_WITH_TRANSLATOR
     if (UIConvertMode != cmNone) translator_ = std::make_unique<TTranslator>(profile.TranslatorLibrary);
+#endif
 }
 
 // Every column's caption, and in every item the cell each column shows: the
@@ -131,16 +136,28 @@ void TCodeConverter::UnregisterControlConversion(const ClassInfo& classInfo) {
     std::erase_if(r.entries, [&](const Registered& e) { return e.classInfo == &classInfo; });
 }
 
+TTranslator* TCodeConverter::Translator() const {
+#if ZB_WITH_TRANSLATOR
+    return static_cast<TTranslator*>(translator_.get());
+#else
+    return nullptr;
+#endif
+}
+
 std::string TCodeConverter::Big5ToGB(const std::string& text) const {
     if (text.empty()) return text;
-    if (!translator_) throw EInvalidOperation("No translator for converting BIG5 to GB");
-    return translator_->Big5ToGB(text);
+#if ZB_WITH_TRANSLATOR
+    if (TTranslator* translator = Translator()) return translator->Big5ToGB(text);
+#endif
+    throw EInvalidOperation("No translator for converting BIG5 to GB");
 }
 
 std::string TCodeConverter::GBToBig5(const std::string& text) const {
     if (text.empty()) return text;
-    if (!translator_) throw EInvalidOperation("No translator for converting GB to BIG5");
-    return translator_->GBToBig5(text);
+#if ZB_WITH_TRANSLATOR
+    if (TTranslator* translator = Translator()) return translator->GBToBig5(text);
+#endif
+    throw EInvalidOperation("No translator for converting GB to BIG5");
 }
 
 std::string TCodeConverter::ConvertText(int mode, const std::string& text) const {

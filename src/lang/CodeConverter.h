@@ -45,6 +45,8 @@ class TCodeConverter : public TComponent {
 public:
     // Reads the client profile. Throws the translator's errors when the
     // screen needs conversion and the translation library cannot serve.
+    // Editions without the translation library's binding make no translator:
+    // their forms and values are never converted.
     explicit TCodeConverter(TComponent* owner = nullptr);
     TCodeConverter(TComponent* owner, const TConverterProfile& profile);
     ~TCodeConverter() override;
@@ -58,7 +60,8 @@ public:
     // Stored with the form; setting it does not read the profile again.
     TDesignType DesignType() const { return designType_; }
     void SetDesignType(TDesignType t) { designType_ = t; }
-    TTranslator* Translator() const { return translator_.get(); }
+    // Null without a translator, and always in an edition without the binding.
+    TTranslator* Translator() const;
 
     // Converts the whole form once, before it is first shown.
     void ConvertForm(TCustomForm* form, bool deep);
@@ -105,7 +108,10 @@ private:
     void ConvertComponent(TComponent& component, int mode, bool deep);
 
     TDesignType designType_ = TDesignType::dtClient;
-    std::unique_ptr<TTranslator> translator_;
+    // A TTranslator, held by its base: an edition without the translation
+    // library's binding then references nothing of the translator, not even
+    // its type (as a sanitizer's dynamic-type checks would).
+    std::unique_ptr<TObject> translator_;
 };
 
 }  // namespace zb

@@ -15,8 +15,6 @@
 
 namespace zb {
 
-const EnumNames DesignTypeNames = {"dtClient", "dtServer"};
-
 // ---------------------------------------------------------------------------
 // Property paths
 

@@ -21,6 +21,30 @@ Variant EnvironmentSlot(const Variant& params, int slot) {
     return slot >= low && slot <= high ? env[slot] : Variant();
 }
 
+Variant AlarmSlot(bool message, bool pager) {
+    TAlarmChoice choice = TAlarmChoice::Nobody;
+    if (message && pager)
+        choice = TAlarmChoice::MessageAndPager;
+    else if (message)
+        choice = TAlarmChoice::Message;
+    else if (pager)
+        choice = TAlarmChoice::Pager;
+    return Variant(static_cast<int>(choice));
+}
+
+// A number, or its one-digit text as a reader that takes every slot as text
+// hands it on.
+std::optional<TAlarmChoice> ReadAlarmSlot(const Variant& slot) {
+    std::int64_t number = 0;
+    if (slot.Type() == VarType::Integer)
+        number = slot.ToInt();
+    else if (slot.IsText() && slot.Text().size() == 1)
+        number = slot.Text()[0] - '0';
+    if (number < static_cast<int>(TAlarmChoice::Nobody) || number > static_cast<int>(TAlarmChoice::MessageAndPager))
+        return std::nullopt;
+    return static_cast<TAlarmChoice>(number);
+}
+
 const std::string& RangeMarkText() {
     static const std::string mark(1, RangeMark);
     return mark;

@@ -49,13 +49,21 @@ inline constexpr int ServerClass = 8;
 inline constexpr int ProgramKind = 9;  // upper case; lower case for a periodic job
 inline constexpr int RunMode = 10;     // a TQueueMode
 inline constexpr int RunTime = 11;     // date-time the job is due
-inline constexpr int Receivers = 12;   // receivers XML, or "" for nobody
+inline constexpr int Receivers = 12;   // receivers XML, or "" for nobody; or a TAlarmChoice
 inline constexpr int GeneralCount = 9;
 inline constexpr int OptionFormCount = 12;
 }  // namespace envslot
 
 // When a queued job runs (environment slot 10).
 enum class TQueueMode : int { Queue = 0, RealTime = 1, AtTime = 2 };
+
+// Who is told when the job has finished (environment slot 12) in the editions
+// without the receivers dialog: the notification group's two boxes, "显示讯息"
+// (a message) and "B.B.CALL" (a pager call), as one number.
+enum class TAlarmChoice : int { Nobody = 1, Message = 2, Pager = 3, MessageAndPager = 4 };
+Variant AlarmSlot(bool message, bool pager);
+// The choice a slot 12 holds; nullopt for receivers XML or anything else.
+std::optional<TAlarmChoice> ReadAlarmSlot(const Variant& slot);
 
 // The environment slot `slot` (numbered from 1) of a job parameter array;
 // Empty when the array has no such slot.

@@ -67,6 +67,19 @@ std::string Receivers(const std::string& xml) {
     return "told when done: " + (list.empty() ? std::string("nobody") : list);
 }
 
+// The receivers XML, or the notification group's number.
+std::string Told(const Variant& slot) {
+    const std::optional<TAlarmChoice> choice = ReadAlarmSlot(slot);
+    if (!choice) return Receivers(Text(slot));
+    switch (*choice) {
+    case TAlarmChoice::Nobody: break;
+    case TAlarmChoice::Message: return "told when done: by message";
+    case TAlarmChoice::Pager: return "told when done: by B.B.CALL";
+    case TAlarmChoice::MessageAndPager: return "told when done: by message and B.B.CALL";
+    }
+    return "told when done: nobody";
+}
+
 std::string Shift(const std::string& def, int first) {
     if (ConditionField(def, first) != "Y") return "stays";
     const std::string count = ConditionField(def, first + 1);
@@ -162,7 +175,7 @@ std::vector<std::string> DescribeJobParams(const Variant& params) {
                     env(envslot::UserID));
     lines.push_back("submitted " + When(EnvironmentSlot(params, envslot::Now)) + " for " + env(envslot::ServerClass));
     lines.push_back(RunMode(params));
-    lines.push_back(Receivers(env(envslot::Receivers)));
+    lines.push_back(Told(EnvironmentSlot(params, envslot::Receivers)));
     const Variant captions = ArrayElement(params, jobparams::Captions);
     const Variant values = ArrayElement(params, jobparams::Values);
     lines.push_back("options:");

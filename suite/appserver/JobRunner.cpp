@@ -89,6 +89,21 @@ std::string ReceiversFault(const std::string& receivers) {
     return "the receivers name nobody";
 }
 
+// Who a job's slot 12 tells: the receivers XML the full form sends, or, for
+// the number of a notification group, the user who queued the job with the
+// group's boxes as the message and short-message flags ("B.B.CALL" is a
+// pager call). Empty for nobody.
+std::string ReceiversOf(const Variant& slot, const std::string& user) {
+    const std::optional<TAlarmChoice> choice = ReadAlarmSlot(slot);
+    if (!choice) return Trim(VarToStr(slot));
+    if (*choice == TAlarmChoice::Nobody) return {};
+    const bool message = *choice == TAlarmChoice::Message || *choice == TAlarmChoice::MessageAndPager;
+    const bool pager = *choice == TAlarmChoice::Pager || *choice == TAlarmChoice::MessageAndPager;
+    const std::string flags = std::string(message ? "Y" : "N") + (pager ? "Y" : "N") + "N";
+    return "<?xml version=\"1.0\" encoding=\"GB2312\"?><Root><R1 ID=\"" + XmlEscape(user) +
+           "\" Name=\"\" Type=\"5\" Msg=\"" + flags + "\"/></Root>";
+}
+
 }  // namespace
 
 TRunnerIdentity TRunnerIdentity::ThisProcess(const std::string& name) {
@@ -302,7 +317,7 @@ void TJobRunner::Finish(Claim& c) {
 
 void TJobRunner::Notify(Claim& c) {
     TRunRecord& r = c.run;
-    const std::string receivers = Trim(VarToStr(EnvironmentSlot(c.params, envslot::Receivers)));
+    const std::string receivers = ReceiversOf(EnvironmentSlot(c.params, envslot::Receivers), c.user);
     if (receivers.empty() || receivers == "N") return;
     std::string fault = ReceiversFault(receivers);
     try {

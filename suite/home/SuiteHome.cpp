@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ReportCounter.h"
+#include "SiteEdition.h"
 #include "StorePublisher.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Variant.h"
@@ -214,6 +215,13 @@ void FillDatabase(const std::string& connectionString) {
     conn.CommitTrans();
 }
 
+// An edition that fetches no job library finds it in the package folder.
+void InstallJobLibrary(const fs::path& library, const fs::path& server) {
+    std::error_code ec;
+    fs::copy_file(library, server / "S_PKG" / library.filename(), fs::copy_options::overwrite_existing, ec);
+    if (ec) throw Exception("cannot copy " + library.string() + ": " + ec.message());
+}
+
 // The framework's own texts for a Traditional-Chinese or English desktop.
 void CopyLanguageFiles(const fs::path& from, const fs::path& to) {
     for (const char* language : {"CHS", "CHT", "ENG"}) {
@@ -229,7 +237,10 @@ void CopyLanguageFiles(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder, const std::string& languageFolder) {
+void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder, const std::string& languageFolder,
+                   const std::string& edition) {
+    if (!edition.empty() && !IsEditionName(edition))
+        throw Exception("no edition \"" + edition + "\" of the plug-in; give " + EditionChoice());
     std::error_code ec;
     fs::path home = fs::absolute(homeText, ec);
     if (ec) throw Exception("cannot use the folder " + homeText);
@@ -266,7 +277,7 @@ void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder
                   "[HKEY_LOCAL_MACHINE\\Software\\Plor\\Pelwin]\n"
                   "GoAhead=1\n"
                   "FileStore=" +
-                  store.string() + "\n");
+                  store.string() + "\n" + (edition.empty() ? "" : "\n" + EditionRegistryEntry(edition)));
     WriteFile(client / "OrkelC.ini",
               "[Server Information]\nComputerName=127.0.0.1\nServerPort=211\nSupportCallBack=0\n\n"
               "[CodePage]\nUICodePage=936\nDBCodePage=936\n\n"
@@ -281,7 +292,10 @@ void MakeSuiteHome(const std::string& homeText, const std::string& libraryFolder
                                          "[WorkDLLPath]\nPath1=S_PKG/\n");
     // A suite without its job library still serves everything else; the
     // library then has to be put into the package folder by hand.
-    if (fs::exists(libs / "VTAJ52S.so", ec)) PublishToStore(store, "S_PKG", libs / "VTAJ52S.so");
+    if (fs::exists(libs / "VTAJ52S.so", ec)) {
+        PublishToStore(store, "S_PKG", libs / "VTAJ52S.so");
+        if (!edition.empty() && !EditionFetchesJobLibraries(edition)) InstallJobLibrary(libs / "VTAJ52S.so", server);
+    }
     WriteFile(home / "env.sh", "export ZB_REGISTRY=" + ShellQuoted((home / "registry.ini").string()) + "\n");
     try {
         FillDatabase(SqliteConnectionString(db.string()));

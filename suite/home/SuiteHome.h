@@ -14,6 +14,10 @@
 //                                  FileStore, switch on): the server's folders in lower
 //                                  case with each file as "<name>.zip"; holds
 //                                  s_pkg/vtaj52s.so.zip when the job library was found
+//
+// A home made for an edition of the plug-in names it in the registry file;
+// for an edition without the new-file download the job library goes straight
+// into the server's package folder.
 #pragma once
 
 #include <string>
@@ -24,9 +28,12 @@ namespace zb::suite {
 // are, for the ProgID registrations, and the job library VTAJ52S.so for the
 // store. `languageFolder`: the framework's language files (CHS/, CHT/, ENG/
 // holding .Lng files), copied into the client's language folder; empty for
-// none. Throws zb::Exception (with a reason a person can act on) when the
-// folder holds a suite database already or a part cannot be written.
-void MakeSuiteHome(const std::string& home, const std::string& libraryFolder, const std::string& languageFolder = "");
+// none. `edition`: the edition of the plug-in the site runs; empty for none
+// named. Throws zb::Exception (with a reason a person can act on) when the
+// folder holds a suite database already, the edition is none of the build's,
+// or a part cannot be written.
+void MakeSuiteHome(const std::string& home, const std::string& libraryFolder, const std::string& languageFolder = "",
+                   const std::string& edition = "");
 
 // The message codes the plug-in and the job library use, with their texts
 // ("%s" for arguments).

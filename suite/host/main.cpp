@@ -24,6 +24,7 @@
 #include "PeriodicRequest.h"
 #include "PlanRequest.h"
 #include "ReportCounter.h"
+#include "SiteEdition.h"
 #include "WorkCenter.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/ZbADO.h"
@@ -47,7 +48,11 @@ constexpr const char* kUsage =
     "every dialog the job showed, and every message it looked up.\n"
     "\n"
     "The job:\n"
-    "  --plugin FILE       the plug-in (default: VTAJ52C.so beside this program or in ../lib)\n"
+    "  --plugin FILE       the plug-in (default: the edition below, else VTAJ52C.so beside\n"
+    "                      this program or in ../lib)\n"
+    "  --edition NAME      the plug-in of that edition (EDITIONS), from editions/NAME/\n"
+    "                      beside this program or in ../lib (default: the edition the\n"
+    "                      suite home names, if any)\n"
     "  --user ID           login user (default admin)\n"
     "  --company ID        login company (default DEMO)\n"
     "  --company-db NAME   login company database (default DEMODB)\n"
@@ -92,7 +97,7 @@ constexpr const char* kUsage =
     "one line on stderr for each failure.\n";
 
 struct TShellOptions {
-    std::string plugin, user = "admin", company = "DEMO", companyDB = "DEMODB", database;
+    std::string plugin, edition, user = "admin", company = "DEMO", companyDB = "DEMODB", database;
     std::vector<zb::TRequestSetting> settings;
     std::vector<std::pair<std::string, std::string>> clicks;
     std::vector<Variant> inputDays;
@@ -120,11 +125,22 @@ std::string ProgramFolder() {
     return n > 0 ? std::filesystem::path(std::string(buf, n)).parent_path().string() : ".";
 }
 
-std::string DefaultPlugin() {
-    std::filesystem::path bin = ProgramFolder();
-    for (const auto& p : {bin / "VTAJ52C.so", bin.parent_path() / "lib" / "VTAJ52C.so"})
+std::string Usage() {
+    std::string usage = kUsage;
+    const std::string mark = "EDITIONS";
+    usage.replace(usage.find(mark), mark.size(), zb::suite::EditionChoice());
+    return usage;
+}
+
+// The plug-in of an edition, or without one the plug-in beside the program.
+std::string DefaultPlugin(const std::string& edition) {
+    const std::filesystem::path bin = ProgramFolder(), lib = bin.parent_path() / "lib";
+    const std::vector<std::filesystem::path> candidates =
+        edition.empty() ? std::vector{bin / "VTAJ52C.so", lib / "VTAJ52C.so"}
+                        : std::vector{zb::suite::EditionPlugin(bin, edition), zb::suite::EditionPlugin(lib, edition)};
+    for (const auto& p : candidates)
         if (std::filesystem::exists(p)) return p.string();
-    return (bin / "VTAJ52C.so").string();
+    return candidates.front().string();
 }
 
 // The value a setting gives its control: a text, a range [#4, from, to] or
@@ -163,11 +179,14 @@ std::optional<int> ParseOptions(int argc, char** argv, TShellOptions& o) {
         };
         std::string text;
         if (opt == "--help" || opt == "-h") {
-            std::cout << kUsage << zb::suite::TPeriodicRequest::Usage() << zb::suite::TNotifyRequest::Usage()
+            std::cout << Usage() << zb::suite::TPeriodicRequest::Usage() << zb::suite::TNotifyRequest::Usage()
                       << zb::suite::TPlanRequest::Usage();
             return 0;
         } else if (opt == "--plugin") {
             if (!value(o.plugin)) return Fail("--plugin needs a file");
+        } else if (opt == "--edition") {
+            if (!value(o.edition) || !zb::suite::IsEditionName(o.edition))
+                return Fail("--edition needs " + zb::suite::EditionChoice());
         } else if (opt == "--user") {
             if (!value(o.user)) return Fail("--user needs an ID");
         } else if (opt == "--company") {
@@ -223,7 +242,12 @@ std::optional<int> ParseOptions(int argc, char** argv, TShellOptions& o) {
     if (auto error = o.periodic.Check(o.runMode)) return Fail(*error);
     if (auto error = o.notify.Check(o.runMode)) return Fail(*error);
     if (auto error = o.plan.Check(o.periodic.Requested(), o.runMode)) return Fail(*error);
-    if (o.plugin.empty()) o.plugin = DefaultPlugin();
+    if (!o.plugin.empty() && !o.edition.empty()) return Fail("give --plugin or --edition, not both");
+    if (o.plugin.empty() && o.edition.empty()) o.edition = zb::suite::RegisteredEdition();
+    if (!o.edition.empty() && !zb::suite::IsEditionName(o.edition))
+        return Fail("the suite home names the edition \"" + o.edition + "\", which is none of " +
+                    zb::suite::EditionChoice());
+    if (o.plugin.empty()) o.plugin = DefaultPlugin(o.edition);
     return std::nullopt;
 }
 

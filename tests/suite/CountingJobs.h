@@ -11,7 +11,7 @@ namespace zb::test {
 
 // A run of the job takes `takesMs`; the outcome "fail" makes it fail.
 inline Variant CountingJob(TQueueMode mode, double due, int takesMs = 0, const char* outcome = "ok",
-                           const std::string& receivers = {}) {
+                           const Variant& receivers = Variant(std::string())) {
     Variant env = VarArrayCreate({1, envslot::OptionFormCount});
     env[envslot::ProgramCode] = Variant("TSTJ04");
     env[envslot::EnvCount] = Variant(envslot::OptionFormCount);
@@ -24,7 +24,7 @@ inline Variant CountingJob(TQueueMode mode, double due, int takesMs = 0, const c
     env[envslot::ProgramKind] = Variant("B");
     env[envslot::RunMode] = Variant(static_cast<int>(mode));
     env[envslot::RunTime] = Variant::Date(due);
-    env[envslot::Receivers] = Variant(receivers);
+    env[envslot::Receivers] = receivers;
     Variant captions = VarArrayCreate({1, 2});
     captions[1] = CaptionPair("takes", "edTakes");
     captions[2] = CaptionPair("outcome", "edOutcome");

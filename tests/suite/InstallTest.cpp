@@ -15,23 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The cmake the test runs under is on the PATH of the test.
-fs::path FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string list = path ? path : "";
-    for (std::size_t start = 0; start <= list.size();) {
-        std::size_t end = list.find(':', start);
-        if (end == std::string::npos) end = list.size();
-        fs::path candidate = fs::path(list.substr(start, end - start)) / program;
-        std::error_code ec;
-        if (!candidate.parent_path().empty() && fs::is_regular_file(candidate, ec)) return candidate;
-        start = end + 1;
-    }
-    return {};
-}
-
 TEST(SuiteInstall, LibrariesLoadedByNameLieBesideThePlugIn) {
-    const fs::path cmake = FindOnPath("cmake");
+    // The cmake the test runs under is on the PATH of the test.
+    const fs::path cmake = test::FindOnPath("cmake");
     if (cmake.empty()) GTEST_SKIP() << "no cmake on the PATH";
     test::TempDir dir;
     const fs::path prefix = dir.Path() / "prefix";

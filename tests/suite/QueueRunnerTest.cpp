@@ -245,6 +245,42 @@ TEST_F(QueueRunnerTest, JobsRunAtTheirTimeAndCancelledOnesNotAtAll) {
         << json.out;
 }
 
+// A job queued by a form without the receivers dialog carries the number of
+// its notification group: the user who queued it is told by message, by
+// short message (the pager call), by both, or not at all, and no run reads
+// the number as receivers that failed.
+TEST_F(QueueRunnerTest, TheNotificationGroupsNumberTellsTheUserWhoQueued) {
+    const double noon = EncodeDate(2026, 12, 13) + EncodeTime(12, 0, 0, 0);
+    test::EnvGuard clock("ZB_NOW", "20261213120000");
+    const struct {
+        TAlarmChoice choice;
+        const char* flags;  // empty: nobody is told
+    } choices[] = {{TAlarmChoice::Nobody, ""},
+                   {TAlarmChoice::Message, "YNN"},
+                   {TAlarmChoice::Pager, "NYN"},
+                   {TAlarmChoice::MessageAndPager, "YYN"}};
+    std::vector<std::string> jobs;
+    for (const auto& c : choices)
+        jobs.push_back(Queue(CountingJob(TQueueMode::Queue, noon, 0, "ok", Variant(static_cast<int>(c.choice)))));
+    const test::ProgramRun ran = Server({"run"});
+    ASSERT_TRUE(ran.Succeeded()) << ran.err;
+    EXPECT_EQ(ran.out.find("not told"), std::string::npos) << ran.out;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE(choices[i].flags);
+        EXPECT_EQ(Value("SELECT STATUS FROM ZBJOBS WHERE JOBID = :J", jobs[i]), "FINISHED");
+        const std::string notice = Value("SELECT NOTICE FROM ZBQUEUERUNS WHERE JOBID = :J", jobs[i]);
+        const std::string receivers = Value("SELECT TC003 FROM ADMTC WHERE TC001 = :J", notice);
+        if (*choices[i].flags == '\0') {
+            EXPECT_EQ(notice, "");
+            continue;
+        }
+        EXPECT_EQ(receivers, std::string("<?xml version=\"1.0\" encoding=\"GB2312\"?><Root><R1 ID=\"admin\" Name=\"\" "
+                                         "Type=\"5\" Msg=\"") +
+                                 choices[i].flags + "\"/></Root>");
+    }
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM ADMTC"), "3");
+}
+
 // A server killed during a run: the next server of its name marks the run
 // interrupted and moves the job on without running that run again; a server
 // of that name still running keeps its run.

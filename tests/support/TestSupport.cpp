@@ -56,6 +56,20 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+std::filesystem::path FindOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    const std::string list = path ? path : "";
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        const std::filesystem::path candidate = std::filesystem::path(list.substr(start, end - start)) / program;
+        std::error_code ec;
+        if (!candidate.parent_path().empty() && std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
 std::filesystem::path BuildBinDir() {
     if (const char* dir = std::getenv("ZB_BUILD_BIN")) return dir;
     char self[4096];

@@ -58,6 +58,9 @@ private:
 
 std::string ReadFile(const std::filesystem::path& path);
 
+// A program found on the PATH the test runs with; empty when it is not there.
+std::filesystem::path FindOnPath(const std::string& program);
+
 // The folder holding the built libraries and programs (ZB_BUILD_BIN, set by CTest).
 std::filesystem::path BuildBinDir();
 

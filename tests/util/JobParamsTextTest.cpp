@@ -71,5 +71,29 @@ TEST(JobParamsText, APeriodicJobAddsItsScheduleAndMovingDates) {
     for (const auto& p : periods) EXPECT_EQ(DescribePeriod(p.period), p.text);
 }
 
+// The editions without the receivers dialog send the notification group's
+// number; receivers XML and the numbers never read as each other.
+TEST(JobParamsText, SlotTwelveTellsTheNotificationGroupsNumber) {
+    const struct {
+        bool message, pager;
+        int number;
+        const char* told;
+    } choices[] = {{false, false, 1, "told when done: nobody"},
+                   {true, false, 2, "told when done: by message"},
+                   {false, true, 3, "told when done: by B.B.CALL"},
+                   {true, true, 4, "told when done: by message and B.B.CALL"}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.number);
+        const Variant slot = AlarmSlot(c.message, c.pager);
+        EXPECT_EQ(slot.Type(), VarType::Integer);
+        EXPECT_EQ(slot.ToInt(), c.number);
+        EXPECT_EQ(ReadAlarmSlot(Variant(std::to_string(c.number))), ReadAlarmSlot(slot));
+        EXPECT_EQ(DescribeJobParams(CustomsJob(slot))[3], c.told);
+    }
+    for (const Variant& other :
+         {Variant(0), Variant(5), Variant(true), Variant(2.0), Variant("12"), Variant(""), Variant("<Root/>")})
+        EXPECT_FALSE(ReadAlarmSlot(other)) << other.ToJson();
+}
+
 }  // namespace
 }  // namespace zb

@@ -24,7 +24,10 @@ constexpr int kDirectRunMode = runmode::Direct;
 
 }  // namespace
 
-TfrmBaseBatch::TfrmBaseBatch(TComponent* owner) : TfrmBaseOpt(owner), ADO1(std::make_unique<TZbADOConnection>()) {
+TfrmBaseBatch::TfrmBaseBatch(TComponent* owner) : TfrmBaseOpt(owner) {
+#if ZB_WITH_QUEUE_MESSAGES
+    ADO1 = std::make_unique<TZbADOConnection>();
+#endif
     SetName("frmBaseBatch");
     BuildBatchResource();
 }

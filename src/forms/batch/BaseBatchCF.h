@@ -2,7 +2,7 @@
 // processing (the inherited OK, "后台处理") it offers direct processing
 // ("直接处理"): the job is registered with the application server, run at once
 // in this process or on the server, and the program's notification messages
-// are written into the suite's message queue.
+// are written into the suite's message queue (in editions that write them).
 //
 //   BaseBatchCF.cpp      resource, settings, the log-flag slot, run mode 5
 //   BaseBatchDirect.cpp  direct processing
@@ -13,6 +13,7 @@
 
 #include "forms/batch/BaseOpt.h"
 #include "platform/data/ZbADO.h"
+#include "util/Features.h"
 
 namespace zb {
 
@@ -26,9 +27,11 @@ public:
     // ---- form resource -------------------------------------------------
     TBitBtn* btnQuery = nullptr;
     TBitCheckBox* chkLog = nullptr;
+#if ZB_WITH_QUEUE_MESSAGES
     // The result database of direct processing, connected on the first run
     // and kept for the later ones.
     std::unique_ptr<TZbADOConnection> ADO1;
+#endif
 
     bool ShowDoneMessage = false;
 
@@ -51,7 +54,9 @@ private:
     // The steps of direct processing (BaseBatchDirect.cpp).
     std::string RegisterJob();
     bool RunJob(const std::string& answer);
+#if ZB_WITH_QUEUE_MESSAGES
     void WriteNotifications();
+#endif
     void ReportRunFailure();
 };
 

@@ -1,9 +1,9 @@
 // Direct processing: the job is registered with the application server, run
 // at once (in this process when the server object lives here, else on the
 // server), the program's notification messages go into the suite's message
-// queue, and the server is told how the run ended.
+// queue (in editions that write them), and the server is told how the run
+// ended.
 #include "env/AlertLog.h"
-#include "env/MessageQueue.h"
 #include "forms/batch/BaseBatchCF.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/TextUtils.h"
@@ -12,15 +12,20 @@
 #include "platform/ui/Forms.h"
 #include "util/JobParams.h"
 #include "util/LibStrs.h"
+#if ZB_WITH_QUEUE_MESSAGES
+#include "env/MessageQueue.h"
+#endif
 
 namespace zb {
 
 namespace {
 
 constexpr const char* kErrorAnswer = "ERROR";
+#if ZB_WITH_QUEUE_MESSAGES
 // The notification definitions of direct processing.
 constexpr const char* kDirectRunKind = "6";
 constexpr const char* kQueueLog = "MessageQueue";
+#endif
 // The workstation name as the system's computer-name call gives it.
 constexpr std::size_t kComputerNameLength = 15;
 
@@ -56,6 +61,7 @@ void TfrmBaseBatch::btnQueryClick(TObject*) {
             ReportRunFailure();
             return;
         }
+#if ZB_WITH_QUEUE_MESSAGES
         try {
             WriteNotifications();
         } catch (const std::exception& e) {
@@ -64,6 +70,7 @@ void TfrmBaseBatch::btnQueryClick(TObject*) {
             // application reports errors, and the run is still recorded below.
             Application().HandleException(e);
         }
+#endif
         if (ShowDoneMessage)
             MessageDlg(LangText("TfrmBaseBatch", "sOver", "处理完毕! ") + ForScreen(MessageTextLog()),
                        TMsgDlgType::mtInformation, mbOKOnly);
@@ -109,6 +116,7 @@ void TfrmBaseBatch::ReportRunFailure() {
                TMsgDlgType::mtError, mbOKOnly);
 }
 
+#if ZB_WITH_QUEUE_MESSAGES
 // One message per notification definition of the program. A definition that
 // cannot give one, or a row that cannot be written, is logged and the next
 // definition goes on.
@@ -138,5 +146,6 @@ void TfrmBaseBatch::WriteNotifications() {
         }
     }
 }
+#endif
 
 }  // namespace zb

@@ -45,6 +45,7 @@ TSpinEdit* MakeTimeSpin(TfrmBaseOpt* form, TWinControl* parent, const std::strin
     return spin;
 }
 
+#if ZB_WITH_PLANS
 // What a control contributes to a plan's control list; empty for nothing.
 std::string PlanEntry(TControl& control) {
     const std::string& name = control.Name();
@@ -58,6 +59,7 @@ std::string PlanEntry(TControl& control) {
     if (isa<TCustomEdit>(&control)) return name + ".text";
     return {};
 }
+#endif
 
 }  // namespace
 
@@ -112,6 +114,7 @@ void TfrmBaseOpt::BuildRunTimeGroup() {
     lblSec = Make<TLabel>(this, pnlTime, "lblSec", 165, 32, 12, 13, "秒");
 }
 
+#if ZB_WITH_NOTIFY_DIALOGS
 void TfrmBaseOpt::BuildNotifyControls() {
     chkNotify = Make<TBitCheckBox>(this, tsOption2, "chkNotify", 10, 162, 95, 17, "完成后通知");
     chkNotify->SetTabOrder(2);
@@ -129,6 +132,29 @@ void TfrmBaseOpt::BuildNotifyControls() {
     chkZbPager = Make<TBitCheckBox>(this, grpAlarm, "chkZbPager", 8, 36, 100, 17, "B.B.CALL");
     chkZbPager->SetVisible(false);
 }
+
+void TfrmBaseOpt::ArrangeNotifyControls() {
+    chkNotify->SetBounds(10, 162, chkNotify->Width(), chkNotify->Height());
+    chkNotify->SetTabOrder(2);
+    // English captions are wider: the button moves right of them.
+    const int notifyLeft = UICodePage() == "437" ? 160 : 108;
+    btnNotify->SetBounds(notifyLeft, 156, btnNotify->Width(), btnNotify->Height());
+}
+#else
+// Without the receivers dialog the notification group says how the job's end
+// is told; it takes the place of the notify switch and its button.
+void TfrmBaseOpt::BuildNotifyControls() {
+    grpAlarm = Make<TGroupBox>(this, tsOption2, "grpAlarm", 8, 158, 220, 46, "通知方式");
+    grpAlarm->SetTabOrder(2);
+    chkAlarm = Make<TBitCheckBox>(this, grpAlarm, "chkAlarm", 10, 20, 95, 17, "显示讯息");
+    chkZbPager = Make<TBitCheckBox>(this, grpAlarm, "chkZbPager", 112, 20, 95, 17, "B.B.CALL");
+}
+
+void TfrmBaseOpt::ArrangeNotifyControls() {
+    grpAlarm->SetBounds(8, 158, 220, 46);
+    grpAlarm->SetTabOrder(2);
+}
+#endif
 
 void TfrmBaseOpt::BuildOkButtons() {
     btnSpd = Make<TSpeedButton>(this, Panel1, "btnSpd", 0, 7, 13, 29);
@@ -196,7 +222,9 @@ bool TfrmBaseOpt::LoadParams(const Variant& login) {
         tsPeriodOption->SetTabVisible(Periodic());
         PeriodPageFresh = true;
     }
+#if ZB_WITH_NOTIFY_DIALOGS
     Receivers.clear();
+#endif
     return ready;
 }
 
@@ -205,6 +233,7 @@ void TfrmBaseOpt::LoadRights() {
         "GetPower", {VarArrayOf({Variant(CompanyDB), Variant(UserID), Variant(ProgramCode), Variant(std::string())})}));
 }
 
+#if ZB_WITH_PLANS
 // A job whose pages hold no condition a plan could keep gets no plan list.
 void TfrmBaseOpt::AfterLoadRights() {
     BuildPlanControls();
@@ -224,6 +253,7 @@ void TfrmBaseOpt::BuildPlanControls() {
         }
     }
 }
+#endif
 
 bool TfrmBaseOpt::Periodic() const { return btnPeriod->Down(); }
 
@@ -251,11 +281,7 @@ void TfrmBaseOpt::ArrangeSystemPage() {
     lalHour->SetBounds(36, 32, lalHour->Width(), lalHour->Height());
     lblMin->SetBounds(100, 32, lblMin->Width(), lblMin->Height());
     lblSec->SetBounds(165, 32, lblSec->Width(), lblSec->Height());
-    chkNotify->SetBounds(10, 162, chkNotify->Width(), chkNotify->Height());
-    chkNotify->SetTabOrder(2);
-    // English captions are wider: the button moves right of them.
-    const int notifyLeft = UICodePage() == "437" ? 160 : 108;
-    btnNotify->SetBounds(notifyLeft, 156, btnNotify->Width(), btnNotify->Height());
+    ArrangeNotifyControls();
 }
 
 // ---- quick pick ---------------------------------------------------------------------

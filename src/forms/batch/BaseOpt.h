@@ -13,6 +13,9 @@
 //                        range, the moving date conditions, the schedule part
 //                        of the job parameters
 //   BaseOptPlan.cpp      saving the conditions as a named plan
+//
+// Editions without the receivers dialog tell who is told through the
+// notification group instead (grpAlarm), and send its number in slot 12.
 #pragma once
 
 #include <initializer_list>
@@ -20,6 +23,7 @@
 #include <string>
 
 #include "forms/framework/BaseGene.h"
+#include "util/Features.h"
 #include "util/JobParams.h"
 
 namespace zb {
@@ -56,8 +60,10 @@ public:
     TLabel* lalHour = nullptr;
     TLabel* lblMin = nullptr;
     TLabel* lblSec = nullptr;
+#if ZB_WITH_NOTIFY_DIALOGS
     TBitCheckBox* chkNotify = nullptr;
     TF2Button* btnNotify = nullptr;
+#endif
     TGroupBox* grpAlarm = nullptr;
     TBitCheckBox* chkAlarm = nullptr;
     TBitCheckBox* chkZbPager = nullptr;
@@ -78,7 +84,9 @@ public:
     TZbRadioButton* rdoEveryday = nullptr;
     TZbRadioButton* rdoEveryWeek = nullptr;
     TZbRadioButton* rdoEveryMonth = nullptr;
+#if ZB_WITH_HOURLY_PERIOD
     TZbRadioButton* rbEveryHour = nullptr;
+#endif
     TPanel* pnDay = nullptr;
     TLabel* lblDay1 = nullptr;
     TZbSpinEdit* meDay = nullptr;
@@ -99,10 +107,12 @@ public:
     TLabel* lblMonth3 = nullptr;
     TComboBox* cbo1Month_M2 = nullptr;
     TComboBox* cbo2Month_M2 = nullptr;
+#if ZB_WITH_HOURLY_PERIOD
     TPanel* pnEveryHour = nullptr;
     TDBLabel* lblEveryHour = nullptr;
     TZbEdit* edEveryHour = nullptr;
     TLabel* lblEveryHourEx = nullptr;
+#endif
     TGroupBox* gbCycleRang = nullptr;
     TLabel* lblPeriod11 = nullptr;
     TMaskEdit* meStartDate = nullptr;
@@ -142,8 +152,10 @@ public:
     TLabel* lblSpE2 = nullptr;
 
     // ---- form state -------------------------------------------------------
+#if ZB_WITH_NOTIFY_DIALOGS
     std::string Receivers;  // receivers XML; empty until chkNotify is first checked
     std::string PortalFlag, PortalAddress;
+#endif
     bool ShowOkMenu = true;
     bool CloseAfterOk = true;
     int SQLType = 0;
@@ -162,10 +174,14 @@ public:
     virtual void InitPeriodPage();
     virtual void BuildPeriod();
     virtual void StoreCondition();
+#if ZB_WITH_PLANS
     virtual void BuildPlanControls();
+#endif
+#if ZB_WITH_NOTIFY_DIALOGS
     // PortalFlag and PortalAddress from the site's integration settings; a
     // setting the site does not answer keeps its previous value.
     virtual void GetPortalSettings();
+#endif
 
     void InitJobSettings() override;
     bool LoadParams(const Variant& login) override;
@@ -173,7 +189,9 @@ public:
     void SetRequiredFields(const std::string& spec) override;
     bool CollectParams() override;
     bool GetEnvValues(Variant& values, int count) override;
+#if ZB_WITH_PLANS
     void AfterLoadRights() override;
+#endif
     void ConfigureConnection(TSocketConnection& connection) override;
     void F2KeyPressed(Word key, TControl* control) override;
 
@@ -190,11 +208,15 @@ public:
     virtual void btnSpdClick(TObject* sender);
     virtual void miOKExitClick(TObject* sender);
     virtual void miOKNoExitClick(TObject* sender);
+#if ZB_WITH_NOTIFY_DIALOGS
     virtual void chkNotifyClick(TObject* sender);
     virtual void btnNotifyClick(TObject* sender);
+#endif
     virtual void btnPeriodClick(TObject* sender);
+#if ZB_WITH_PLANS
     // Saves the conditions as a plan (BaseOptPlan.cpp).
     void btnInsertClick(TObject* sender) override;
+#endif
     void pgOptionChange(TObject* sender) override;
     // The periodic page's handlers (BaseOptPeriod.cpp).
     virtual void sePeriodHourExit(TObject* sender);
@@ -203,11 +225,13 @@ public:
     virtual void rdoEveryMonthClick(TObject* sender);
     virtual void rdomonth_1Click(TObject* sender);
     virtual void rdomonth_2Click(TObject* sender);
-    virtual void rbEveryHourClick(TObject* sender);
     virtual void meDayExit(TObject* sender);
     virtual void meMonth_DExit(TObject* sender);
+#if ZB_WITH_HOURLY_PERIOD
+    virtual void rbEveryHourClick(TObject* sender);
     virtual void edEveryHourExit(TObject* sender);
     virtual void edEveryHourKeyPress(TObject* sender, char& key);
+#endif
     virtual void rbCycleRang_1Click(TObject* sender);
     virtual void rbCycleRang_2Click(TObject* sender);
     virtual void rbCycleRang_3Click(TObject* sender);
@@ -242,6 +266,9 @@ protected:
     // The run mode and time of environment slots 10 and 11; false (run mode
     // falls back to the queue) when the run time cannot be worked out.
     bool PutRunTime(Variant& values);
+    // Who is told when the job has finished, for slot 12: the receivers XML
+    // while the notify switch is on, or the notification group's number.
+    Variant NotifySlot() const;
     // The day of the first periodic run into `day` (its run time comes from
     // the page); false for an hourly schedule, which runs from now on.
     // Throws when the schedule gives no date.
@@ -255,6 +282,7 @@ private:
     void BuildOptionResource();
     void BuildRunTimeGroup();
     void BuildNotifyControls();
+    void ArrangeNotifyControls();
     void BuildOkButtons();
     void ChooseExit(bool close);
     // The periodic page (BaseOptPeriod.cpp).

@@ -1,7 +1,8 @@
 // The option form's periodic page: the daily run time, the cycle (every n
-// days, weeks, months or hours) and its range, how each date condition of the
-// job moves with every run, and the schedule part of the job parameters with
-// the moving dates worked out for the first run.
+// days, weeks, months or, in editions with the hourly period, hours) and its
+// range, how each date condition of the job moves with every run, and the
+// schedule part of the job parameters with the moving dates worked out for
+// the first run.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +17,6 @@
 #include "controls/SelectPnl.h"
 #include "controls/ZbRadioButton.h"
 #include "controls/ZbSpin.h"
-#include "controls/ZbcEdit.h"
 #include "forms/batch/BaseOpt.h"
 #include "forms/batch/DateConditionEditor.h"
 #include "platform/core/DateTime.h"
@@ -29,6 +29,9 @@
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "util/LibStrs.h"
+#if ZB_WITH_HOURLY_PERIOD
+#include "controls/ZbcEdit.h"
+#endif
 
 namespace zb {
 
@@ -41,8 +44,10 @@ const std::vector<const char*> kShiftModes = {"加/减", "第一天", "最后一
 
 // Where the cycle panels sit in their group.
 constexpr int kCycleLeft = 110, kCycleTop = 13;
+#if ZB_WITH_HOURLY_PERIOD
 constexpr int kHourLeft = 103, kHourTop = 70;
 constexpr int kHiddenDayLeft = 76, kHiddenDayTop = 12;
+#endif
 // The page needs at least this much of the form.
 constexpr int kPageWidth = 538, kPageHeight = 424;
 // DateFields ends with the framework's own date fields (edDate, meStartDate,
@@ -101,11 +106,13 @@ void SetTypedText(TObject* sender, const std::string& text) {
     if (auto* edit = dyn_cast<TCustomEdit>(sender)) edit->SetText(text);
 }
 
+#if ZB_WITH_HOURLY_PERIOD
 double HoursOf(const std::string& text) {
     const double hours = TextToFloatDef(text, std::numeric_limits<double>::quiet_NaN());
     if (std::isnan(hours)) throw EConvertError("'" + text + "' is not a valid floating point value");
     return hours;
 }
+#endif
 
 // The option slot the `nth` condition of a control stands for: its `nth`
 // caption slot (a date edit may stand for several slots, one item each).
@@ -153,8 +160,10 @@ void TfrmBaseOpt::BuildCycleGroup() {
     rdoEveryWeek->OnClick = Handler<&TfrmBaseOpt::rdoEveryWeekClick>(this);
     rdoEveryMonth = Make<TZbRadioButton>(this, gbCycleStyle, "rdoEveryMonth", 10, 56, 90, 17, "每月");
     rdoEveryMonth->OnClick = Handler<&TfrmBaseOpt::rdoEveryMonthClick>(this);
+#if ZB_WITH_HOURLY_PERIOD
     rbEveryHour = Make<TZbRadioButton>(this, gbCycleStyle, "rbEveryHour", 10, 76, 90, 17, "每小时");
     rbEveryHour->OnClick = Handler<&TfrmBaseOpt::rbEveryHourClick>(this);
+#endif
 
     pnDay = MakePanel(this, gbCycleStyle, "pnDay", kCycleLeft, kCycleTop, 200, 26);
     lblDay1 = MakeLabel(this, pnDay, "lblDay1", 4, 6, 12, "每");
@@ -189,6 +198,7 @@ void TfrmBaseOpt::BuildCycleGroup() {
     cbo1Month_M2 = MakeCombo(this, pnMonth, "cbo1Month_M2", 139, 28, 70, kOrdinals);
     cbo2Month_M2 = MakeCombo(this, pnMonth, "cbo2Month_M2", 213, 28, 80, kWeekdays);
 
+#if ZB_WITH_HOURLY_PERIOD
     pnEveryHour = MakePanel(this, gbCycleStyle, "pnEveryHour", kHourLeft, kHourTop, 300, 26);
     pnEveryHour->SetVisible(false);
     edEveryHour = Make<TZbEdit>(this, pnEveryHour, "edEveryHour", 40, 2, 60, 22);
@@ -199,6 +209,7 @@ void TfrmBaseOpt::BuildCycleGroup() {
     lblEveryHour->SetAutoCaption(false);
     lblEveryHour->SetFocusControl(edEveryHour);
     lblEveryHourEx = MakeLabel(this, pnEveryHour, "lblEveryHourEx", 104, 6, 110, "小时处理一次数据");
+#endif
 }
 
 void TfrmBaseOpt::BuildCycleRangeGroup() {
@@ -368,9 +379,12 @@ void TfrmBaseOpt::InitPeriodPage() {
                     rdomonth_1Click(rdomonth_1);
                 else
                     rdomonth_2Click(rdomonth_2);
-            } else if (rbEveryHour->Checked()) {
+            }
+#if ZB_WITH_HOURLY_PERIOD
+            else if (rbEveryHour->Checked()) {
                 rbEveryHourClick(rbEveryHour);
             }
+#endif
         }
     } catch (const std::exception&) {
         // The page offers at least its first condition.
@@ -416,6 +430,7 @@ void TfrmBaseOpt::pgOptionChange(TObject* sender) {
     BuildPeriod();
     FirstRun = FirstRunOfPeriod();
     CheckDateField(edDate, true);
+#if ZB_WITH_HOURLY_PERIOD
     if (ReadPeriodKind(PeriodRecord) == TPeriodKind::Hours) {
         const double now = Now();
         PutDate(edDate, FormatDateTime("yyyymmdd", now));
@@ -423,6 +438,7 @@ void TfrmBaseOpt::pgOptionChange(TObject* sender) {
         edMin->SetText(FormatDateTime("nn", now));
         return;
     }
+#endif
     PutDate(edDate, FirstRun);
     edHour->SetText(sePeriodHour->Text());
     edMin->SetText(sePeriodMin->Text());
@@ -435,7 +451,11 @@ void TfrmBaseOpt::RecomputeCycleRequired() {
 }
 
 void TfrmBaseOpt::ShowCyclePanel(TPanel* shown, int left, int top, const std::string& modeSpec) {
+#if ZB_WITH_HOURLY_PERIOD
     for (TPanel* p : {pnDay, pnWeek, pnMonth, pnEveryHour})
+#else
+    for (TPanel* p : {pnDay, pnWeek, pnMonth})
+#endif
         if (p != shown) p->SetVisible(false);
     shown->SetBounds(left, top, shown->Width(), shown->Height());
     shown->SetVisible(true);
@@ -450,10 +470,12 @@ void TfrmBaseOpt::rdoEveryMonthClick(TObject*) {
     ShowCyclePanel(pnMonth, kCycleLeft, kCycleTop, "meMonth_M1,meMonth_D,meStartDate");
 }
 
+#if ZB_WITH_HOURLY_PERIOD
 void TfrmBaseOpt::rbEveryHourClick(TObject*) {
     pnDay->SetBounds(kHiddenDayLeft, kHiddenDayTop, pnDay->Width(), pnDay->Height());
     ShowCyclePanel(pnEveryHour, kHourLeft, kHourTop, "edEveryHour,meStartDate");
 }
+#endif
 
 void TfrmBaseOpt::rdomonth_1Click(TObject*) {
     CycleModeSpec = "meMonth_M1,meMonth_D,meStartDate";
@@ -492,7 +514,9 @@ void TfrmBaseOpt::BuildPeriod() {
     TPeriodKind kind = TPeriodKind::Days;
     if (rdoEveryWeek->Checked()) kind = TPeriodKind::Weeks;
     if (rdoEveryMonth->Checked()) kind = TPeriodKind::Months;
+#if ZB_WITH_HOURLY_PERIOD
     if (rbEveryHour->Checked()) kind = TPeriodKind::Hours;
+#endif
     PeriodRecord = VarArrayOf({Variant(static_cast<int>(kind)), Variant()});
     try {
         switch (kind) {
@@ -503,7 +527,11 @@ void TfrmBaseOpt::BuildPeriod() {
                                                  : PeriodMonthWeekday(meMonth_M2->Text(), cbo1Month_M2->ItemIndex(),
                                                                       cbo2Month_M2->ItemIndex());
             break;
+#if ZB_WITH_HOURLY_PERIOD
         case TPeriodKind::Hours: PeriodRecord = PeriodHours(HoursOf(edEveryHour->Text())); break;
+#else
+        case TPeriodKind::Hours: break;  // no hourly cycle to choose here
+#endif
         }
     } catch (const std::exception&) {
         // The record keeps its kind; what follows from it finds no detail.
@@ -514,7 +542,9 @@ void TfrmBaseOpt::BuildPeriod() {
 // day on, and the moving dates are worked out for that day.
 std::string TfrmBaseOpt::FirstRunOfPeriod() {
     const std::string start = NormalizeDate(meStartDate->Text());
+#if ZB_WITH_HOURLY_PERIOD
     if (ReadPeriodKind(PeriodRecord) == TPeriodKind::Hours) return ShiftYmd(Variant(start), "D", 0);
+#endif
     return FirstRunDate(start, PeriodRecord);
 }
 
@@ -524,7 +554,9 @@ bool TfrmBaseOpt::PeriodicRunDay(double& day) {
     edHour->SetText(sePeriodHour->Text());
     edMin->SetText(sePeriodMin->Text());
     edSec->SetText("00");
+#if ZB_WITH_HOURLY_PERIOD
     if (ReadPeriodKind(PeriodRecord) == TPeriodKind::Hours) return false;
+#endif
     day = YmdToDate(FirstRun);
     if (day == 0) throw EConvertError("the schedule gives no first run date");
     return true;
@@ -548,6 +580,7 @@ void TfrmBaseOpt::sePeriodHourExit(TObject* sender) {
 
 void TfrmBaseOpt::seDay_B1Exit(TObject* sender) { TDateConditionEditor::NormalizeNumber(sender); }
 
+#if ZB_WITH_HOURLY_PERIOD
 void TfrmBaseOpt::edEveryHourExit(TObject*) {
     if (TextToFloatDef(edEveryHour->Text(), 0) == 0) edEveryHour->SetText("1");
 }
@@ -559,6 +592,7 @@ void TfrmBaseOpt::edEveryHourKeyPress(TObject*, char& key) {
     if (key == '.' && !text.empty() && text.find('.') == std::string::npos) return;
     key = 0;
 }
+#endif
 
 bool TfrmBaseOpt::EndBeforeStart() {
     const std::string end = NormalizeDate(meEndDate->Text());

@@ -1,5 +1,5 @@
 // The option form's submission: OK with its exit menu, the environment slots
-// the form adds (run mode, run time, receivers), the run-time choice and the
+// the form adds (run mode, run time, who is told), the run-time choice and the
 // required fields it changes, and the users told when the job has finished.
 #include <vector>
 
@@ -8,7 +8,6 @@
 #include "controls/F2Button.h"
 #include "controls/ZbRadioButton.h"
 #include "forms/batch/BaseOpt.h"
-#include "notify/Notify.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -21,6 +20,9 @@
 #include "platform/xml/XmlDom.h"
 #include "util/JobParams.h"
 #include "util/LibStrs.h"
+#if ZB_WITH_NOTIFY_DIALOGS
+#include "notify/Notify.h"
+#endif
 
 namespace zb {
 
@@ -125,7 +127,7 @@ bool TfrmBaseOpt::GetEnvValues(Variant& values, int count) {
     FormatSettings().ShortDateFormat = "YYYY/MM/DD";
     if (Periodic()) values[envslot::ProgramKind] = Variant(LowerCase(ProgramKind));
     if (!PutRunTime(values)) result = false;
-    values[envslot::Receivers] = Variant(chkNotify->Checked() ? Receivers : std::string());
+    values[envslot::Receivers] = NotifySlot();
     return result;
 }
 
@@ -217,6 +219,9 @@ void TfrmBaseOpt::SetRequiredFields(const std::string& spec) {
 
 // ---- notification -----------------------------------------------------------------------
 
+#if ZB_WITH_NOTIFY_DIALOGS
+Variant TfrmBaseOpt::NotifySlot() const { return Variant(chkNotify->Checked() ? Receivers : std::string()); }
+
 // The first time the box is checked the user is the one receiver.
 void TfrmBaseOpt::chkNotifyClick(TObject*) {
     const bool on = chkNotify->Checked();
@@ -241,5 +246,8 @@ void TfrmBaseOpt::GetPortalSettings() {
     setting("SELECT MA003 FROM ZEBINTMA WHERE MA001='StartupPortal' ", PortalFlag);
     setting("SELECT MA003 FROM ZEBINTMA WHERE MA001='Portal WS' ", PortalAddress);
 }
+#else
+Variant TfrmBaseOpt::NotifySlot() const { return AlarmSlot(chkAlarm->Checked(), chkZbPager->Checked()); }
+#endif
 
 }  // namespace zb

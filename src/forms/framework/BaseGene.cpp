@@ -50,9 +50,11 @@ TfrmBaseGene::TfrmBaseGene(TComponent* owner)
       SysInfoList(std::make_unique<TStringList>()),
       ColorList(std::make_unique<TStringList>()),
       DateHooks(std::make_unique<TStringList>()),
-      RequiredHooks(std::make_unique<TStringList>()),
-      DateConditions(std::make_unique<TStringList>()) {
+      RequiredHooks(std::make_unique<TStringList>()) {
+#if ZB_WITH_PLANS
+    DateConditions = std::make_unique<TStringList>();
     ClientDataSet1 = std::make_unique<TClientDataSet>();
+#endif
     BuildResource();
     WireMessages();
 }
@@ -68,6 +70,7 @@ void TfrmBaseGene::BuildResource() {
     Font()->SetName("宋体");
     Font()->SetHeight(-13);
 
+#if ZB_WITH_PLANS
     pnlCondition = Make<TPanel>(this, this, "pnlCondition");
     pnlCondition->SetAlign(TAlign::alLeft);
     pnlCondition->SetWidth(151);
@@ -75,6 +78,7 @@ void TfrmBaseGene::BuildResource() {
     BuildPlanPanel();
     Splitter1 = Make<TSplitter>(this, this, "Splitter1");
     Splitter1->SetAlign(TAlign::alLeft);
+#endif
 
     Panel1 = Make<TPanel>(this, this, "Panel1");
     Panel1->SetAlign(TAlign::alBottom);
@@ -172,8 +176,10 @@ void TfrmBaseGene::FormCreate(TObject* sender) {
     LastFocused = this;
     InPageChange = false;
     ShowConfirm = true;
+#if ZB_WITH_PLANS
     PrepareDataSets();
     DateConditions->Clear();
+#endif
 }
 
 void TfrmBaseGene::FormShow(TObject* sender) {
@@ -184,6 +190,7 @@ void TfrmBaseGene::FormShow(TObject* sender) {
         pgOptionChange(pgOption);
     }
     ConvertTexts();
+#if ZB_WITH_PLANS
     SetUpPlanColumns();
     try {
         LoadPlanList();
@@ -192,6 +199,7 @@ void TfrmBaseGene::FormShow(TObject* sender) {
         // library tells why.
         Application().HandleException(e);
     }
+#endif
 }
 
 std::string TfrmBaseGene::ShownCaption() const {
@@ -217,12 +225,16 @@ void TfrmBaseGene::FormDestroy(TObject*) {
     F2Window = Variant();
     Validator = Variant();
     Counter = Variant();
+#if ZB_WITH_PLANS
     ClientDataSet1->Close();
+#endif
     if (!LocalServer) MainMidas->Close();
     MainMidas->SetAppServer(Variant());
     AppServer = Variant();
     HostObject = Variant();
+#if ZB_WITH_PLANS
     DateConditions->Clear();
+#endif
 }
 
 void TfrmBaseGene::WndProc(TMessage& message) {
@@ -297,6 +309,7 @@ void TfrmBaseGene::SysInfo(const std::string& key, std::string& value) {
             // Without system information every key answers empty.
         }
     }
+#if ZB_WITH_CATEGORY_CAPTIONS
     if (value.empty()) {
         std::string caption = CategoryCaption(key);
         if (!caption.empty()) {
@@ -304,6 +317,7 @@ void TfrmBaseGene::SysInfo(const std::string& key, std::string& value) {
             return;
         }
     }
+#endif
     value = ForScreen(value);
 }
 

@@ -25,6 +25,9 @@
 //   BaseGeneRun.cpp        the program's job library run in this process
 //   BaseGenePlans.cpp      the plan panel: list, open, delete, rename, views
 //   BaseGeneCodec.cpp      condition values into a plan's texts and back
+//
+// Editions without condition plans have neither the plan panel nor the
+// codec: the condition pages fill the form.
 #pragma once
 
 #include <memory>
@@ -38,6 +41,7 @@
 #include "platform/core/Variant.h"
 #include "platform/remote/ClientDataSet.h"
 #include "platform/remote/SocketConnection.h"
+#include "util/Features.h"
 
 namespace zb {
 
@@ -74,8 +78,10 @@ public:
     ~TfrmBaseGene() override;
 
     // ---- form resource -------------------------------------------------
+#if ZB_WITH_PLANS
     TPanel* pnlCondition = nullptr;
     TSplitter* Splitter1 = nullptr;
+#endif
     TExtPageControl* pgOption = nullptr;
     TTabSheet* tsOption1 = nullptr;
     TTabSheet* tsOption2 = nullptr;
@@ -85,6 +91,7 @@ public:
     TPanel* Panel1 = nullptr;
     TBitBtn* btnOk = nullptr;
     TBitBtn* btnCancel = nullptr;
+#if ZB_WITH_PLANS
     // Plan panel.
     TListView* lstCondition = nullptr;
     TToolBar* ToolBar1 = nullptr;
@@ -105,6 +112,7 @@ public:
     TImageList* ImageList2 = nullptr;
     // The user's plans of this program, as the provider "pvdConSave" gives them.
     std::unique_ptr<TClientDataSet> ClientDataSet1;
+#endif
     // The connection to the application server (not a component here).
     std::unique_ptr<TSocketConnection> MainMidas;
 
@@ -164,16 +172,20 @@ public:
     Variant ResultData;
     std::string ModuleFileName;
     bool LocalServer = false;
+#if ZB_WITH_PLANS
     std::string PlanControls;
+#endif
     std::unique_ptr<TStringList> ColorList;
     std::string DateFields;
     std::unique_ptr<TStringList> DateHooks;
     std::string RequiredSpec;
     std::unique_ptr<TStringList> RequiredHooks;
     bool ValidationFailed = false;
+#if ZB_WITH_PLANS
     std::unique_ptr<TStringList> DateConditions;
     // Why the last SavePlan failed: the server's answer or the error met.
     std::string PlanError;
+#endif
 
     // The message machinery, wired to this form (host object, converter,
     // Cancel and page-change switches).
@@ -192,7 +204,9 @@ public:
     virtual void InitJobSettings();
     virtual void PickPhrase(TControl* control);
     virtual void SetRequiredFields(const std::string& spec);
+#if ZB_WITH_PLANS
     virtual void PrepareDataSets();
+#endif
     virtual void ConnectHost();
     virtual bool LoadParams(const Variant& login) override;
     virtual bool GetOptionValues(Variant& values, int jobSlots);
@@ -211,12 +225,15 @@ public:
                               const std::string& programKind, const std::string& companyDB, const Variant& values,
                               int count, const std::string& numberText);
     virtual bool RunRequestAction(int mode) { return true; }
+#if ZB_WITH_PLANS
     // Condition plans: the values of the listed controls stored under a name
     // on the server, and put back into the controls.
     virtual bool SavePlan(const std::string& controlList, const std::string& planName, bool replace);
     virtual bool ApplyPlan(const std::string& controlList, const std::string& valueText);
     virtual bool LoadPlanList();
     virtual bool AfterOpenPlan() { return true; }
+#endif
+    // Around each value a plan or a run request puts into a control.
     virtual void BeforeApplyValue(TComponent* component, const std::string& valueText) {}
     virtual void AfterApplyValue(TComponent* component, const std::string& valueText) {}
     // Dynamic methods of the original, overridable here as virtuals.
@@ -283,17 +300,21 @@ public:
     bool CheckDateFields();
     void RecordColors(TWinControl* container);
     void RestoreColors(TWinControl* container);
+#if ZB_WITH_CATEGORY_CAPTIONS
     // The fallback caption of a goods-category key ("SYS007".."SYS010"),
     // empty for any other key.
     std::string CategoryCaption(const std::string& key);
+#endif
 
     // Finds the program's job library in the server's package folders and
     // brings it up to date through the host's file service; a library missing
-    // everywhere is fetched into the package folder ("S_PKG").
+    // everywhere is fetched into the package folder ("S_PKG"). Without the
+    // new-file download: the first package folder holding it.
     bool FindJobLibrary(const std::string& code, const std::vector<std::string>& folders, std::string& path);
     // The caption the form shows: title, edition, company in brackets.
     std::string ShownCaption() const;
 
+#if ZB_WITH_PLANS
     // The plan codec (BaseGeneCodec.cpp). The value text of the listed
     // controls as SavePlan stores it.
     std::string PlanValueText(const std::string& controlList);
@@ -302,6 +323,7 @@ public:
     std::string DateConditionText(TControl* control);
     std::string ListText(TSelectPanel* panel);
     bool ListFromText(TSelectPanel* panel, const std::string& line, int field);
+#endif
 
     // Quick pick.
     void SelectPanelF2(TControl* control, const std::string& table, const std::string& key, const Variant& params,
@@ -323,6 +345,7 @@ public:
     virtual void pgOptionChange(TObject* sender);
     virtual void pgOptionChanging(TObject* sender, bool& allowChange);
     virtual void tsOption2Show(TObject* sender);
+#if ZB_WITH_PLANS
     // The plan panel's handlers (BaseGenePlans.cpp).
     virtual void btnInsertClick(TObject* sender);
     virtual void btnOpenClick(TObject* sender);
@@ -334,6 +357,7 @@ public:
     virtual void ViewSmallIconExecute(TObject* sender);
     virtual void ViewListExecute(TObject* sender);
     virtual void ViewReportExecute(TObject* sender);
+#endif
 
     // ---- IJobForm ---------------------------------------------------------
     TForm& JobForm() override { return *this; }
@@ -376,6 +400,7 @@ protected:
 private:
     void BuildResource();
     void WireMessages();
+#if ZB_WITH_PLANS
     // The plan panel (BaseGenePlans.cpp).
     void BuildPlanPanel();
     void SetUpPlanColumns();
@@ -385,6 +410,7 @@ private:
     // a plan cannot carry (BaseGeneCodec.cpp).
     bool ApplyPlanValue(TComponent& component, const std::string& property, const std::string& line);
     std::string PlanValue(const std::string& entry);
+#endif
 
     // Date and required-field machinery (BaseGeneChecks.cpp).
     void DateFieldEnter(TObject* sender);

@@ -377,6 +377,7 @@ void TfrmBaseGene::InputDate(const std::string& text, std::string& result) {
     if (date != 0) result = DateToOrderText(DateFormat(), DateSep(), date);
 }
 
+#if ZB_WITH_CATEGORY_CAPTIONS
 // The fallback captions of the goods-category keys the company left unnamed.
 std::string TfrmBaseGene::CategoryCaption(const std::string& key) {
     static const char* const chinese[] = {"商品分类方式一", "商品分类方式二", "商品分类方式三", "商品分类方式四"};
@@ -387,6 +388,7 @@ std::string TfrmBaseGene::CategoryCaption(const std::string& key) {
         if (upper == keys[i]) return UICodePage() == "437" ? english[i] : chinese[i];
     return {};
 }
+#endif
 
 // ---- date fields -------------------------------------------------------------------
 

@@ -1,16 +1,19 @@
 // The program's job library run in this process: found in the server's
 // package folders, brought up to date through the host's file service,
-// loaded, asked for its controller and handed the job's parameters.
+// loaded, asked for its controller and handed the job's parameters. Editions
+// without the new-file download take the library as the package folders hold it.
 #include <memory>
 
 #include "env/OrkelINI.h"
-#include "env/ZBDownLoadNewFileU.h"
 #include "forms/framework/BaseGene.h"
 #include "platform/core/TextUtils.h"
 #include "platform/os/Library.h"
 #include "platform/os/Paths.h"
 #include "platform/remote/SvrController.h"
 #include "util/LibStrs.h"
+#if ZB_WITH_DOWNLOAD
+#include "env/ZBDownLoadNewFileU.h"
+#endif
 
 namespace zb {
 
@@ -27,6 +30,7 @@ using ControllerPtr = std::unique_ptr<TSvrController, ControllerDeleter>;
 
 }  // namespace
 
+#if ZB_WITH_DOWNLOAD
 bool TfrmBaseGene::FindJobLibrary(const std::string& code, const std::vector<std::string>& folders, std::string& path) {
     if (folders.empty()) return false;
     const std::string file = JobLibraryName(code);
@@ -45,6 +49,18 @@ bool TfrmBaseGene::FindJobLibrary(const std::string& code, const std::vector<std
     path = packageFolder + file;
     return upToDate(path);
 }
+#else
+// The first package folder that holds the library: nothing fetches one that
+// is missing, so a site installs it there.
+bool TfrmBaseGene::FindJobLibrary(const std::string& code, const std::vector<std::string>& folders, std::string& path) {
+    const std::string file = JobLibraryName(code);
+    for (const std::string& folder : folders) {
+        path = folder + file;
+        if (FileExists(path)) return true;
+    }
+    return false;
+}
+#endif
 
 bool TfrmBaseGene::RunInProcess(const std::string& answer, const std::string& code, const std::string& extra,
                                 const std::string& companyID, const std::string& userID, const std::string&,
@@ -60,8 +76,8 @@ bool TfrmBaseGene::RunInProcess(const std::string& answer, const std::string& co
             ran = RunJobLibrary(path, answer, extra, companyID, userID, programKind, companyDB, values, count,
                                 numberText);
         else
-            RecordError("the job library " + JobLibraryName(code) +
-                        " is in no package folder of the server and could not be fetched");
+            RecordError("the job library " + JobLibraryName(code) + " is in no package folder of the server" +
+                        (ZB_WITH_DOWNLOAD ? " and could not be fetched" : ""));
     } catch (const std::exception& e) {
         // The host's file service failed: the job cannot be brought here.
         RecordError(e.what());

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "controls/SelectPnl.h"
-#include "controls/ZbcEdit.h"
 #include "forms/framework/DisabledGlyph.h"
 #include "forms/framework/SelectPanelConversion.h"
 #include "platform/core/Published.h"
@@ -11,6 +10,9 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Graphics.h"
+#if ZB_WITH_LABELLED_EDITS
+#include "controls/ZbcEdit.h"
+#endif
 
 namespace zb {
 
@@ -32,8 +34,10 @@ TZbForm::TZbForm(TComponent* owner) : TForm(owner) {
     ZbConverter = new TCodeConverter(this);
     ZbConverter->SetName("ZbConverter");
     ZbConverter->SetDesignType(TDesignType::dtClient);
+#if ZB_WITH_LANGUAGE_FILES
     LangController = new TZbLangController(this);
     LangController->SetName("LangController");
+#endif
 
     OnCreate = Handler<&TZbForm::FormCreate>(this);
     OnShow = Handler<&TZbForm::FormShow>(this);
@@ -41,26 +45,40 @@ TZbForm::TZbForm(TComponent* owner) : TForm(owner) {
 
 void TZbForm::FormCreate(TObject*) {
     Converted = false;
+#if ZB_WITH_LANGUAGE_FILES
     AutoTranslate = true;
+#endif
     const bool englishFonts = UICodePage() == "437";
     for (int i = 0; i < ComponentCount(); ++i) PrepareComponent(*Components(i), englishFonts);
 }
 
+namespace {
+// The font a component publishes; null when it has none.
+TFont* PublishedFont(const TComponent& component) {
+    const PropInfo* p = GetPropInfo(&component, "Font");
+    return p && p->Kind == TypeKind::Class ? dynamic_cast<TFont*>(GetObjectProp(component, *p)) : nullptr;
+}
+}  // namespace
+
 // On an English desktop the form's Chinese font may be missing; Tahoma with
 // the GB character set still shows the Chinese texts.
 void TZbForm::PrepareComponent(TComponent& component, bool englishFonts) {
-    if (IsPublishedProp(&component, "ImeName")) SetLangPropValue(component, "ImeName", "");
-    if (englishFonts && IsPublishedProp(&component, "Font")) {
-        SetLangPropValue(component, "Font.Charset", std::to_string(GB2312_CHARSET));
-        SetLangPropValue(component, "Font.Name", "Tahoma");
+    const PropInfo* ime = GetPropInfo(&component, "ImeName");
+    if (ime && ime->Kind == TypeKind::String && ime->IsWritable()) SetStrProp(component, *ime, "");
+    if (TFont* font = englishFonts ? PublishedFont(component) : nullptr) {
+        font->SetCharset(GB2312_CHARSET);
+        font->SetName("Tahoma");
     }
     GiveDisabledGlyphs(component);
 }
 
 void TZbForm::FormShow(TObject*) {
+#if ZB_WITH_LANGUAGE_FILES
     if (AutoTranslate) Translate(true);
+#endif
 }
 
+#if ZB_WITH_LANGUAGE_FILES
 void TZbForm::LoadLanguage(TComponent* target, bool withAncestors) {
     ApplyChain(target, withAncestors, TForm::StaticClassInfo());
 }
@@ -92,6 +110,7 @@ void TZbForm::ApplyChain(TComponent* target, bool withAncestors, const ClassInfo
         LangController->Reader().ReadComponent(target);
     }
 }
+#endif
 
 void TZbForm::ConvertTexts() {
     if (Converted) return;
@@ -111,7 +130,11 @@ std::string TZbForm::UICodePage() const { return ZbConverter->UICodePage; }
 void TZbForm::GetLangText(const std::string& section, const std::string& key, std::string& text, bool convertDefault,
                           const std::string& def) const {
     std::string fallback = convertDefault ? ZbConverter->ToUI(Variant(def)).ToString() : def;
+#if ZB_WITH_LANGUAGE_FILES
     text = ReadLangMsg(LangController->DesignType(), section, key, fallback);
+#else
+    text = fallback;
+#endif
 }
 
 std::string TZbForm::LangText(const std::string& section, const std::string& key, const std::string& def,
@@ -134,9 +157,13 @@ void GiveDisabledGlyph(Button* button) {
 // The first rule that matches the component's class. (The suite's lookup
 // combo with a button would come second; this library carries none.)
 void TZbForm::GiveDisabledGlyphs(TComponent& component) {
+#if ZB_WITH_LABELLED_EDITS
     if (auto* edit = dyn_cast<TZbBtnDBEdit>(&component)) {
         GiveDisabledGlyph(edit->Button());
-    } else if (auto* speedButton = dyn_cast<TSpeedButton>(&component)) {
+        return;
+    }
+#endif
+    if (auto* speedButton = dyn_cast<TSpeedButton>(&component)) {
         GiveDisabledGlyph(speedButton);
     } else if (auto* bitButton = dyn_cast<TBitBtn>(&component)) {
         GiveDisabledGlyph(bitButton);

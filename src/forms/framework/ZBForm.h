@@ -2,15 +2,20 @@
 // and the language controller, gives each form the same look at creation (no
 // preselected input method, an English-desktop font, two-state glyphs on its
 // buttons) and the few operations through which descendants reach the
-// converter and the language texts.
+// converter and the language texts. Editions without the language controller
+// show the forms as they are written, and the language texts are their
+// defaults.
 #pragma once
 
 #include <string>
 
 #include "lang/CodeConverter.h"
-#include "lang/LanguageController.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "util/Features.h"
+#if ZB_WITH_LANGUAGE_FILES
+#include "lang/LanguageController.h"
+#endif
 
 namespace zb {
 
@@ -22,9 +27,12 @@ public:
 
     // Components of the form resource.
     TCodeConverter* ZbConverter = nullptr;
+#if ZB_WITH_LANGUAGE_FILES
     TZbLangController* LangController = nullptr;
+#endif
 
-    bool Converted = false;     // ConvertTexts has run
+    bool Converted = false;  // ConvertTexts has run
+#if ZB_WITH_LANGUAGE_FILES
     bool AutoTranslate = true;  // apply the language files whenever the form is shown
 
     // Applies the language files named after Target's class chain, from the
@@ -34,6 +42,7 @@ public:
     virtual void LoadLanguage(TComponent* target, bool withAncestors);
     // The same, the chain also stopping below TZbForm.
     virtual void LoadOwnLanguage(TComponent* target, bool withAncestors);
+#endif
 
     // Published handlers; descendants override them and call them as inherited.
     virtual void FormCreate(TObject* sender);
@@ -46,7 +55,9 @@ public:
     void GetUICodePage(std::string& text) const;
     std::string SysCodePage() const;
     std::string UICodePage() const;
+#if ZB_WITH_LANGUAGE_FILES
     void Translate(bool withAncestors) { LoadLanguage(this, withAncestors); }
+#endif
     // The language text under section ("TfrmBaseGene") and key, or `def`
     // (converted for the screen first when convertDefault).
     void GetLangText(const std::string& section, const std::string& key, std::string& text, bool convertDefault,
@@ -57,7 +68,9 @@ public:
     static int DataConvMode(const TZbForm& form) { return form.ZbConverter->DBConvertMode; }
 
 private:
+#if ZB_WITH_LANGUAGE_FILES
     void ApplyChain(TComponent* target, bool withAncestors, const ClassInfo& stopBelow);
+#endif
     void PrepareComponent(TComponent& component, bool englishFonts);
     // Widens the one-image glyphs of the component's buttons with their
     // disabled image.

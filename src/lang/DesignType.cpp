@@ -1,0 +1,7 @@
+#include "lang/DesignType.h"
+
+namespace zb {
+
+const EnumNames DesignTypeNames = {"dtClient", "dtServer"};
+
+}  // namespace zb
