@@ -114,8 +114,6 @@ void Choose(TWinControl* radio) {
 // Leaves a control for a neutral one, so its exit handlers run.
 void Leave(TfrmBaseOpt* form) { form->cbocondition->SetFocus(); }
 
-std::string Ymd(double day) { return FormatDateTime("yyyymmdd", day); }
-
 class BaseOptPeriod : public ::testing::Test {
 protected:
     void SetUp() override {
