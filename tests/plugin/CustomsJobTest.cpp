@@ -67,21 +67,7 @@ protected:
         ASSERT_EQ(ctrl_->SetParams(RunRequestBlock(mode, settings)), 0);
         Application().ProcessMessages();
     }
-    std::string Select(const std::string& sql) const {
-        TZbADOConnection conn;
-        conn.SetConnectionString(home_.ConnectionString());
-        conn.SetLoginPrompt(false);
-        conn.Open();
-        TZbADOQuery q(&conn);
-        q.SetSQLText(sql);
-        q.Open();
-        std::string rows;
-        for (q.First(); !q.Eof(); q.Next()) {
-            for (int i = 0; i < q.FieldCount(); ++i) rows += (i ? "|" : "") + q.Fields(i).AsString();
-            rows += "\n";
-        }
-        return rows;
-    }
+    std::string Select(const std::string& sql) const { return home_.Table(sql); }
     Variant StoredParams() const { return Variant::FromJson(Select("SELECT PARAMS FROM ZBJOBS")); }
 
     test::TempSuiteHome home_;

@@ -62,14 +62,8 @@ protected:
         ASSERT_EQ(ctrl_->OpenJob(LoginArray({"admin", "DEMO", "DEMODB"})), 0);
     }
     std::string Select(const std::string& sql) const {
-        TZbADOConnection conn;
-        conn.SetConnectionString(home_.ConnectionString());
-        conn.SetLoginPrompt(false);
-        conn.Open();
-        TZbADOQuery q(&conn);
-        q.SetSQLText(sql);
-        q.Open();
-        return q.IsEmpty() ? std::string() : q.Fields(0).AsString();
+        const std::vector<std::string> values = home_.Column(sql);
+        return values.empty() ? std::string() : values.front();
     }
 
     test::TempSuiteHome home_;

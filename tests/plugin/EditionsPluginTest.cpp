@@ -68,18 +68,7 @@ protected:
         if (!form) throw std::runtime_error("the job has no form");
         return *form;
     }
-    std::vector<std::string> Column(const std::string& sql) const {
-        TZbADOConnection conn;
-        conn.SetConnectionString(home_.ConnectionString());
-        conn.SetLoginPrompt(false);
-        conn.Open();
-        TZbADOQuery q(&conn);
-        q.SetSQLText(sql);
-        q.Open();
-        std::vector<std::string> values;
-        for (q.First(); !q.Eof(); q.Next()) values.push_back(q.Fields(0).AsString());
-        return values;
-    }
+    std::vector<std::string> Column(const std::string& sql) const { return home_.Column(sql); }
     std::vector<Variant> StoredSlot12() const {
         std::vector<Variant> slots;
         for (const std::string& json : Column("SELECT PARAMS FROM ZBJOBS ORDER BY JOBID"))

@@ -16,18 +16,7 @@ ProgramRun ShellTest::Host(std::vector<std::string> args) const {
     return RunProgram(args);
 }
 
-std::vector<std::string> ShellTest::Column(const std::string& sql) const {
-    TZbADOConnection conn;
-    conn.SetConnectionString(home_.ConnectionString());
-    conn.SetLoginPrompt(false);
-    conn.Open();
-    TZbADOQuery q(&conn);
-    q.SetSQLText(sql);
-    q.Open();
-    std::vector<std::string> values;
-    for (q.First(); !q.Eof(); q.Next()) values.push_back(q.Fields(0).AsString());
-    return values;
-}
+std::vector<std::string> ShellTest::Column(const std::string& sql) const { return home_.Column(sql); }
 
 std::vector<Variant> ShellTest::StoredParams() const {
     std::vector<Variant> params;

@@ -62,6 +62,38 @@ TempSuiteHome::TempSuiteHome()
 
 std::string TempSuiteHome::ConnectionString() const { return SqliteConnectionString(Database().string()); }
 
+namespace {
+
+// Runs a query on the database and hands each row to `row`.
+template <class Row>
+void EachRow(const std::string& connection, const std::string& sql, Row row) {
+    TZbADOConnection conn;
+    conn.SetConnectionString(connection);
+    conn.SetLoginPrompt(false);
+    conn.Open();
+    TZbADOQuery q(&conn);
+    q.SetSQLText(sql);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) row(q);
+}
+
+}  // namespace
+
+std::vector<std::string> TempSuiteHome::Column(const std::string& sql) const {
+    std::vector<std::string> values;
+    EachRow(ConnectionString(), sql, [&values](TZbADOQuery& q) { values.push_back(q.Fields(0).AsString()); });
+    return values;
+}
+
+std::string TempSuiteHome::Table(const std::string& sql) const {
+    std::string rows;
+    EachRow(ConnectionString(), sql, [&rows](TZbADOQuery& q) {
+        for (int i = 0; i < q.FieldCount(); ++i) rows += (i ? "|" : "") + q.Fields(i).AsString();
+        rows += "\n";
+    });
+    return rows;
+}
+
 Variant TempSuiteHome::HostObject() const { return CreateOleObject("PilvoWorkCenter.Manager"); }
 
 void TempSuiteHome::SetClientServer(const std::string& address, int port) const {

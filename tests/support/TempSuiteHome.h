@@ -65,6 +65,10 @@ public:
     std::filesystem::path ServerFolder() const { return home_ / "server"; }
     std::filesystem::path Database() const { return home_ / "server" / "suite.db"; }
     std::string ConnectionString() const;
+    // What a query of the home's database answers: the first field of each
+    // row, or every row as "field|field\n".
+    std::vector<std::string> Column(const std::string& sql) const;
+    std::string Table(const std::string& sql) const;
 
     // The client shell's automation object, made by its ProgID.
     Variant HostObject() const;
