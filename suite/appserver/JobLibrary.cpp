@@ -24,7 +24,12 @@ std::string LibraryPath(const std::string& programCode) {
     TOrkelIniS().GetWorkDLLPaths(folders);
     for (const auto& folder : folders)
         if (FileExists(folder + code + "S.so")) return folder + code + "S.so";
-    throw EOleError("the job library " + code + "S.so is in no package folder of the server");
+    std::string looked;
+    for (const auto& folder : folders) looked += (looked.empty() ? "" : ", ") + folder;
+    // A new suite home keeps its job libraries in the download store only:
+    // direct processing fetches one, or a site installs it by hand.
+    throw EOleError("the job library " + code + "S.so is in no package folder of the server (" +
+                    (looked.empty() ? std::string("none is set") : looked) + ")");
 }
 
 // Batch programs take [Answer, CompanyID, UserID, Values, CompanyDB,
