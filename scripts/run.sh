@@ -39,7 +39,8 @@ say "a fresh suite home in $home${edition:+ for the $edition edition of the plug
 export ZB_REGISTRY="$home/registry.ini"
 db="$home/server/suite.db"
 
-say "direct processing: the same conditions, run at once in this process (run mode 5);"
+say "direct processing: the customs job for July to December 2026, handbook B12345678901,"
+echo "   five of the six transaction kinds, run at once in this process (run mode 5);"
 if [[ $edition == minimal ]]; then
   echo "   this edition fetches no job library: the suite home put it into the server's package folder"
 else
@@ -53,8 +54,7 @@ sqlite3 -header -column "$db" \
   "SELECT substr(TC005, 1, 6) AS month, TC006 AS kind, COUNT(*) AS rows, SUM(TC011) AS quantity
    FROM CUSTC WHERE TC001 = '$run' GROUP BY month, kind ORDER BY month, kind"
 
-say "background processing: the customs job for July to December 2026 (typed backwards),"
-echo "   handbook B12345678901, five of the six transaction kinds, into the work queue"
+say "background processing: the same conditions (the dates typed backwards), into the work queue"
 "$bin/vtaj52-host" --range sp01=2026/12/31,2026/07/01 --list SP03=B12345678901 --set chk02f=N "$@"
 
 say "the queued job as the application server stored it (the dates put in order)"
