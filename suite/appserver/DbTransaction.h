@@ -3,6 +3,8 @@
 // (SQLite takes its write lock at the start), rolled back unless committed.
 #pragma once
 
+#include <type_traits>
+
 #include "env/MessageQueue.h"
 #include "platform/data/ZbADO.h"
 
@@ -27,5 +29,29 @@ private:
 // growing, random pause between two tries.
 inline constexpr int kWriteAttempts = 50;
 void PauseBeforeRetry(int attempt);
+
+// Runs `work` in a transaction of its own and commits it; while another
+// writer is in the way (a database error), the transaction is rolled back
+// and `work` tried afresh. `work`'s answer is the answer of its committed try.
+template <class Work>
+auto InWriteTransaction(TZbADOConnection& conn, TSqlDialect dialect, Work&& work) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            TDbTransaction t(conn, dialect);
+            if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
+                work();
+                t.Commit();
+                return;
+            } else {
+                auto answer = work();
+                t.Commit();
+                return answer;
+            }
+        } catch (const EDatabaseError&) {
+            if (attempt >= kWriteAttempts) throw;
+            PauseBeforeRetry(attempt);
+        }
+    }
+}
 
 }  // namespace zb::suite

@@ -148,75 +148,65 @@ std::optional<TRunRecord> TJobRunner::RunOne(double now) {
 }
 
 std::optional<TJobRunner::Claim> TJobRunner::ClaimDue(double now) {
-    for (int attempt = 1;; ++attempt) {
+    return InWriteTransaction(conn_, dialect_, [&]() -> std::optional<Claim> {
+        TZbADOQuery q(&conn_);
+        q.SetSQLText(DueJobSql(dialect_));
+        q.ParamByName("NOW").SetAsString(Stamp(now));
+        q.Open();
+        if (q.IsEmpty()) return std::nullopt;
+        Claim c;
+        TRunRecord& r = c.run;
+        r.JobID = q.FieldByName("JOBID").AsString();
+        c.program = q.FieldByName("PROGRAMME").AsString();
+        c.company = q.FieldByName("COMPANY").AsString();
+        c.user = q.FieldByName("USERID").AsString();
+        c.companyDB = q.FieldByName("COMPANYDB").AsString();
+        const std::int64_t seen = q.FieldByName("RUNCOUNT").AsInteger();
+        r.RunNo = seen + 1;
+        r.Occurrence = q.FieldByName("RUNSEQ").AsInteger();
+        r.Due = q.FieldByName("NEXTRUN").AsString();
         try {
-            TDbTransaction t(conn_, dialect_);
-            TZbADOQuery q(&conn_);
-            q.SetSQLText(DueJobSql(dialect_));
-            q.ParamByName("NOW").SetAsString(Stamp(now));
-            q.Open();
-            if (q.IsEmpty()) {
-                t.Commit();
-                return std::nullopt;
-            }
-            Claim c;
-            TRunRecord& r = c.run;
-            r.JobID = q.FieldByName("JOBID").AsString();
-            c.program = q.FieldByName("PROGRAMME").AsString();
-            c.company = q.FieldByName("COMPANY").AsString();
-            c.user = q.FieldByName("USERID").AsString();
-            c.companyDB = q.FieldByName("COMPANYDB").AsString();
-            const std::int64_t seen = q.FieldByName("RUNCOUNT").AsInteger();
-            r.RunNo = seen + 1;
-            r.Occurrence = q.FieldByName("RUNSEQ").AsInteger();
-            r.Due = q.FieldByName("NEXTRUN").AsString();
-            try {
-                c.params = Variant::FromJson(q.FieldByName("PARAMS").AsString());
-                c.schedule =
-                    StoredJobSchedule(c.params, q.FieldByName("RUNMODE").AsInteger(),
-                                      q.FieldByName("RUNTIME").AsString(), q.FieldByName("CREATE_DATE").AsString());
-                r.Occurrence = c.schedule->LatestDue(r.Occurrence, now);
-                const auto due = c.schedule->RunAt(r.Occurrence);
-                if (!due) throw EOleError("the job's schedule has no run left");
-                r.Due = Stamp(*due);
-                r.RunDate = FormatDateTime("yyyymmdd", *due);
-            } catch (const Exception& e) {
-                c.problem = e.what();
-            }
-            r.Server = me_.Name;
-            r.Started = Stamp(ServerNow());
-            r.State = Lower(kRunning);
-
-            q.SetSQLText(
-                "UPDATE ZBJOBS SET STATUS = 'RUNNING', RUNSEQ = :SEQ, RUNCOUNT = :RUNNO"
-                " WHERE JOBID = :ID AND STATUS = 'QUEUED' AND COALESCE(RUNCOUNT, 0) = :SEEN");
-            q.ParamByName("SEQ").SetAsInteger(r.Occurrence);
-            q.ParamByName("RUNNO").SetAsInteger(r.RunNo);
-            q.ParamByName("ID").SetAsString(r.JobID);
-            q.ParamByName("SEEN").SetAsInteger(seen);
-            // Another server was first after all: look again.
-            if (q.ExecSQL() != 1) throw EDatabaseError("the job " + r.JobID + " was claimed by another server");
-            q.SetSQLText(
-                "INSERT INTO ZBQUEUERUNS (JOBID, RUNNO, OCCURRENCE, DUE, RUNDATE, SERVER, HOST, PID, STARTED, STATE)"
-                " VALUES (:ID, :RUNNO, :SEQ, :DUE, :RD, :SRV, :HOST, :PID, :ST, 'RUNNING')");
-            q.ParamByName("ID").SetAsString(r.JobID);
-            q.ParamByName("RUNNO").SetAsInteger(r.RunNo);
-            q.ParamByName("SEQ").SetAsInteger(r.Occurrence);
-            q.ParamByName("DUE").SetAsString(r.Due);
-            q.ParamByName("RD").SetAsString(r.RunDate);
-            q.ParamByName("SRV").SetAsString(me_.Name);
-            q.ParamByName("HOST").SetAsString(me_.Host);
-            q.ParamByName("PID").SetAsInteger(me_.Pid);
-            q.ParamByName("ST").SetAsString(r.Started);
-            q.ExecSQL();
-            t.Commit();
-            return c;
-        } catch (const EDatabaseError&) {
-            // Another writer held the database or took the row: try again.
-            if (attempt >= kWriteAttempts) throw;
-            PauseBeforeRetry(attempt);
+            c.params = Variant::FromJson(q.FieldByName("PARAMS").AsString());
+            c.schedule =
+                StoredJobSchedule(c.params, q.FieldByName("RUNMODE").AsInteger(), q.FieldByName("RUNTIME").AsString(),
+                                  q.FieldByName("CREATE_DATE").AsString());
+            r.Occurrence = c.schedule->LatestDue(r.Occurrence, now);
+            const auto due = c.schedule->RunAt(r.Occurrence);
+            if (!due) throw EOleError("the job's schedule has no run left");
+            r.Due = Stamp(*due);
+            r.RunDate = FormatDateTime("yyyymmdd", *due);
+        } catch (const Exception& e) {
+            c.problem = e.what();
         }
-    }
+        r.Server = me_.Name;
+        r.Started = Stamp(ServerNow());
+        r.State = Lower(kRunning);
+
+        q.SetSQLText(
+            "UPDATE ZBJOBS SET STATUS = 'RUNNING', RUNSEQ = :SEQ, RUNCOUNT = :RUNNO"
+            " WHERE JOBID = :ID AND STATUS = 'QUEUED' AND COALESCE(RUNCOUNT, 0) = :SEEN");
+        q.ParamByName("SEQ").SetAsInteger(r.Occurrence);
+        q.ParamByName("RUNNO").SetAsInteger(r.RunNo);
+        q.ParamByName("ID").SetAsString(r.JobID);
+        q.ParamByName("SEEN").SetAsInteger(seen);
+        // Another server was first after all: look again, as when another
+        // writer held the database.
+        if (q.ExecSQL() != 1) throw EDatabaseError("the job " + r.JobID + " was claimed by another server");
+        q.SetSQLText(
+            "INSERT INTO ZBQUEUERUNS (JOBID, RUNNO, OCCURRENCE, DUE, RUNDATE, SERVER, HOST, PID, STARTED, STATE)"
+            " VALUES (:ID, :RUNNO, :SEQ, :DUE, :RD, :SRV, :HOST, :PID, :ST, 'RUNNING')");
+        q.ParamByName("ID").SetAsString(r.JobID);
+        q.ParamByName("RUNNO").SetAsInteger(r.RunNo);
+        q.ParamByName("SEQ").SetAsInteger(r.Occurrence);
+        q.ParamByName("DUE").SetAsString(r.Due);
+        q.ParamByName("RD").SetAsString(r.RunDate);
+        q.ParamByName("SRV").SetAsString(me_.Name);
+        q.ParamByName("HOST").SetAsString(me_.Host);
+        q.ParamByName("PID").SetAsInteger(me_.Pid);
+        q.ParamByName("ST").SetAsString(r.Started);
+        q.ExecSQL();
+        return c;
+    });
 }
 
 void TJobRunner::Run(Claim& c) {
@@ -286,33 +276,24 @@ void TJobRunner::Finish(Claim& c) {
     r.Finished = Stamp(ServerNow());
     const NextStep step =
         AfterRun(c.problem.empty() ? c.schedule : std::nullopt, r.Occurrence, r.State != Lower(kFinished));
-    for (int attempt = 1;; ++attempt) {
-        try {
-            TDbTransaction t(conn_, dialect_);
-            TZbADOQuery q(&conn_);
-            q.SetSQLText(
-                "UPDATE ZBQUEUERUNS SET STATE = :ST, FINISHED = :FI, MESSAGE = :MSG, CONDITIONS = :CND"
-                " WHERE JOBID = :ID AND RUNNO = :RUNNO AND STATE = 'RUNNING'");
-            q.ParamByName("ST").SetAsString(UpperCase(r.State));
-            q.ParamByName("FI").SetAsString(r.Finished);
-            q.ParamByName("MSG").SetAsString(r.Message);
-            q.ParamByName("CND").SetAsString(r.Conditions);
-            q.ParamByName("ID").SetAsString(r.JobID);
-            q.ParamByName("RUNNO").SetAsInteger(r.RunNo);
-            // A server of this name that started meanwhile took this run for
-            // one of a process gone: its record stands.
-            if (q.ExecSQL() == 1) {
-                q.SetSQLText(MoveOnSql());
-                BindMoveOn(q, step, r);
-                q.ExecSQL();
-            }
-            t.Commit();
-            return;
-        } catch (const EDatabaseError&) {
-            if (attempt >= kWriteAttempts) throw;
-            PauseBeforeRetry(attempt);
-        }
-    }
+    InWriteTransaction(conn_, dialect_, [&] {
+        TZbADOQuery q(&conn_);
+        q.SetSQLText(
+            "UPDATE ZBQUEUERUNS SET STATE = :ST, FINISHED = :FI, MESSAGE = :MSG, CONDITIONS = :CND"
+            " WHERE JOBID = :ID AND RUNNO = :RUNNO AND STATE = 'RUNNING'");
+        q.ParamByName("ST").SetAsString(UpperCase(r.State));
+        q.ParamByName("FI").SetAsString(r.Finished);
+        q.ParamByName("MSG").SetAsString(r.Message);
+        q.ParamByName("CND").SetAsString(r.Conditions);
+        q.ParamByName("ID").SetAsString(r.JobID);
+        q.ParamByName("RUNNO").SetAsInteger(r.RunNo);
+        // A server of this name that started meanwhile took this run for
+        // one of a process gone: its record stands.
+        if (q.ExecSQL() != 1) return;
+        q.SetSQLText(MoveOnSql());
+        BindMoveOn(q, step, r);
+        q.ExecSQL();
+    });
 }
 
 void TJobRunner::Notify(Claim& c) {
@@ -399,31 +380,22 @@ void TJobRunner::Interrupt(TRunRecord& r) {
         }
     }
     const NextStep step = AfterRun(schedule, r.Occurrence, true);
-    for (int attempt = 1;; ++attempt) {
-        try {
-            TDbTransaction t(conn_, dialect_);
-            TZbADOQuery q(&conn_);
-            q.SetSQLText(
-                "UPDATE ZBQUEUERUNS SET STATE = 'INTERRUPTED', FINISHED = :FI, MESSAGE = :MSG"
-                " WHERE JOBID = :ID AND RUNNO = :RUNNO AND STATE = 'RUNNING'");
-            q.ParamByName("FI").SetAsString(r.Finished);
-            q.ParamByName("MSG").SetAsString(r.Message);
-            q.ParamByName("ID").SetAsString(r.JobID);
-            q.ParamByName("RUNNO").SetAsInteger(r.RunNo);
-            const bool mine = q.ExecSQL() == 1;
-            if (mine) {
-                q.SetSQLText(MoveOnSql());
-                BindMoveOn(q, step, r);
-                q.ExecSQL();
-            }
-            t.Commit();
-            if (mine) r.State = Lower(kInterrupted);
-            return;
-        } catch (const EDatabaseError&) {
-            if (attempt >= kWriteAttempts) throw;
-            PauseBeforeRetry(attempt);
-        }
-    }
+    const bool mine = InWriteTransaction(conn_, dialect_, [&] {
+        TZbADOQuery q(&conn_);
+        q.SetSQLText(
+            "UPDATE ZBQUEUERUNS SET STATE = 'INTERRUPTED', FINISHED = :FI, MESSAGE = :MSG"
+            " WHERE JOBID = :ID AND RUNNO = :RUNNO AND STATE = 'RUNNING'");
+        q.ParamByName("FI").SetAsString(r.Finished);
+        q.ParamByName("MSG").SetAsString(r.Message);
+        q.ParamByName("ID").SetAsString(r.JobID);
+        q.ParamByName("RUNNO").SetAsInteger(r.RunNo);
+        if (q.ExecSQL() != 1) return false;
+        q.SetSQLText(MoveOnSql());
+        BindMoveOn(q, step, r);
+        q.ExecSQL();
+        return true;
+    });
+    if (mine) r.State = Lower(kInterrupted);
 }
 
 // Jobs queued by a server that kept no run times wait for their first run
