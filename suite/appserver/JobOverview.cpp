@@ -153,10 +153,11 @@ TJobSummary TJobOverview::Job(const std::string& jobId, double now) {
     return jobs.front();
 }
 
-std::vector<TRunRecord> TJobOverview::Runs(const std::string& jobId) {
+std::vector<TRunRecord> TJobOverview::Runs(const TJobSummary& job) {
+    const std::string& jobId = job.JobID;
     std::vector<TRunRecord> runs;
     TZbADOQuery q(&conn_);
-    if (Job(jobId, 0).Kind != "direct") {
+    if (job.Kind != "direct") {
         q.SetSQLText(std::string("SELECT ") + kRunColumns + " FROM ZBQUEUERUNS WHERE JOBID = :ID ORDER BY RUNNO");
         q.ParamByName("ID").SetAsString(jobId);
         q.Open();

@@ -45,8 +45,9 @@ public:
     std::vector<TJobSummary> Jobs(double now);
     // Throws EOleError for a job the server does not have.
     TJobSummary Job(const std::string& jobId, double now);
-    // The queue's runs of a job, or the job library's records of a direct one.
-    std::vector<TRunRecord> Runs(const std::string& jobId);
+    // The queue's runs of a job `Job` read, or the job library's records of
+    // a direct one.
+    std::vector<TRunRecord> Runs(const TJobSummary& job);
     // Up to `count` coming runs, the first being the one the runner takes next.
     std::vector<TComingRun> ComingRuns(const std::string& jobId, std::int64_t count, double now);
     // Throws EOleError for a job that is unknown, direct or has ended.

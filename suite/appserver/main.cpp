@@ -117,7 +117,7 @@ int Overview(const TCommandLine& line, const std::string& connection) {
     }
     case TCommand::Runs: {
         const TJobSummary job = overview.Job(line.JobID, now);
-        const auto runs = overview.Runs(line.JobID);
+        const auto runs = overview.Runs(job);
         std::cout << (json ? RunsJson(job, runs) : RunsText(job, runs));
         break;
     }
