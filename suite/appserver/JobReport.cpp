@@ -88,15 +88,35 @@ std::string RunRow(const TRunRecord& r) {
            Pad(OrDash(r.Finished), 21) + Pad(r.State, 13) + Pad(OrDash(r.Server), 13) + OneLine(r.Message);
 }
 
-std::string RunsJsonArray(const std::vector<TRunRecord>& runs) {
-    std::ostringstream out;
+// A JSON array of `items` one to a line, each written by `write`.
+template <class Item, class Write>
+void JsonLines(std::ostream& out, const std::vector<Item>& items, Write write) {
     out << '[';
-    for (std::size_t i = 0; i < runs.size(); ++i) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
         out << (i ? ",\n  " : "\n  ");
-        RunJson(out, runs[i]);
+        write(out, items[i]);
     }
     out << ']';
+}
+
+std::string RunsJsonArray(const std::vector<TRunRecord>& runs) {
+    std::ostringstream out;
+    JsonLines(out, runs, RunJson);
     return out.str();
+}
+
+void ComingRunJson(std::ostream& out, const TComingRun& c) {
+    out << "{\"run\":" << c.Number;
+    Member(out, "due", c.Due);
+    Member(out, "run_date", c.RunDate);
+    out << ",\"conditions\":{";
+    for (std::size_t k = 0; k < c.Conditions.size(); ++k) {
+        if (k) out << ',';
+        JsonQuoted(out, c.Conditions[k].first);
+        out << ':';
+        JsonQuoted(out, c.Conditions[k].second);
+    }
+    out << "}}";
 }
 
 }  // namespace
@@ -115,12 +135,9 @@ std::string JobsText(const std::vector<TJobSummary>& jobs) {
 
 std::string JobsJson(const std::vector<TJobSummary>& jobs) {
     std::ostringstream out;
-    out << "{\"jobs\":[";
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        out << (i ? ",\n  " : "\n  ");
-        JobJson(out, jobs[i]);
-    }
-    out << "]}\n";
+    out << "{\"jobs\":";
+    JsonLines(out, jobs, JobJson);
+    out << "}\n";
     return out.str();
 }
 
@@ -138,7 +155,9 @@ std::string RunsJson(const TJobSummary& job, const std::vector<TRunRecord>& runs
     std::ostringstream out;
     out << "{\"job\":";
     JobJson(out, job);
-    out << ",\"runs\":" << RunsJsonArray(runs) << "}\n";
+    out << ",\"runs\":";
+    JsonLines(out, runs, RunJson);
+    out << "}\n";
     return out.str();
 }
 
@@ -160,22 +179,9 @@ std::string ComingRunsJson(const TJobSummary& job, const std::vector<TComingRun>
     std::ostringstream out;
     out << "{\"job\":";
     JobJson(out, job);
-    out << ",\"coming_runs\":[";
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const TComingRun& c = runs[i];
-        out << (i ? ",\n  " : "\n  ") << "{\"run\":" << c.Number;
-        Member(out, "due", c.Due);
-        Member(out, "run_date", c.RunDate);
-        out << ",\"conditions\":{";
-        for (std::size_t k = 0; k < c.Conditions.size(); ++k) {
-            if (k) out << ',';
-            JsonQuoted(out, c.Conditions[k].first);
-            out << ':';
-            JsonQuoted(out, c.Conditions[k].second);
-        }
-        out << "}}";
-    }
-    out << "]}\n";
+    out << ",\"coming_runs\":";
+    JsonLines(out, runs, ComingRunJson);
+    out << "}\n";
     return out.str();
 }
 
