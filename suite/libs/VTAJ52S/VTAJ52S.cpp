@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "DbTransaction.h"
 #include "ReportCounter.h"
+#include "ServerTables.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
@@ -200,37 +202,32 @@ private:
     // job run twice holds the rows of its last run only. The rows captured.
     std::int64_t Capture(const RunArgs& a, const Conditions& c) {
         zb::TZbADOConnection& conn = Connection();
-        conn.BeginTrans();
-        try {
-            zb::TZbADOQuery q(&conn);
-            q.SetSQLText("DELETE FROM CUSTC WHERE TC001 = :JOB");
-            q.ParamByName("JOB").SetAsString(a.answer);
-            q.ExecSQL();
-            if (c.isList) {
-                q.SetSQLText(std::string(kCaptureSql) + " AND TB003 = :HANDBOOK");
-                BindCapture(q, a, c);
-                for (const std::string& number : c.list) {
-                    q.ParamByName("HANDBOOK").SetAsString(number);
-                    q.ExecSQL();
-                }
-            } else {
-                q.SetSQLText(std::string(kCaptureSql) +
-                             " AND (:HANDBOOKFROM = '' OR TB003 >= :HANDBOOKFROM)"
-                             " AND (:HANDBOOKTO = '' OR TB003 <= :HANDBOOKTO)");
-                BindCapture(q, a, c);
-                q.ParamByName("HANDBOOKFROM").SetAsString(c.handbookFrom);
-                q.ParamByName("HANDBOOKTO").SetAsString(c.handbookTo);
+        zb::suite::TDbTransaction t(conn, zb::suite::DialectOf(conn));
+        zb::TZbADOQuery q(&conn);
+        q.SetSQLText("DELETE FROM CUSTC WHERE TC001 = :JOB");
+        q.ParamByName("JOB").SetAsString(a.answer);
+        q.ExecSQL();
+        if (c.isList) {
+            q.SetSQLText(std::string(kCaptureSql) + " AND TB003 = :HANDBOOK");
+            BindCapture(q, a, c);
+            for (const std::string& number : c.list) {
+                q.ParamByName("HANDBOOK").SetAsString(number);
                 q.ExecSQL();
             }
-            q.SetSQLText("SELECT COUNT(*) AS N FROM CUSTC WHERE TC001 = :JOB");
-            q.Open();
-            std::int64_t rows = q.FieldByName("N").AsInteger();
-            conn.CommitTrans();
-            return rows;
-        } catch (...) {
-            if (conn.InTransaction()) conn.RollbackTrans();
-            throw;
+        } else {
+            q.SetSQLText(std::string(kCaptureSql) +
+                         " AND (:HANDBOOKFROM = '' OR TB003 >= :HANDBOOKFROM)"
+                         " AND (:HANDBOOKTO = '' OR TB003 <= :HANDBOOKTO)");
+            BindCapture(q, a, c);
+            q.ParamByName("HANDBOOKFROM").SetAsString(c.handbookFrom);
+            q.ParamByName("HANDBOOKTO").SetAsString(c.handbookTo);
+            q.ExecSQL();
         }
+        q.SetSQLText("SELECT COUNT(*) AS N FROM CUSTC WHERE TC001 = :JOB");
+        q.Open();
+        std::int64_t rows = q.FieldByName("N").AsInteger();
+        t.Commit();
+        return rows;
     }
 
     static void BindCapture(zb::TZbADOQuery& q, const RunArgs& a, const Conditions& c) {
