@@ -269,8 +269,9 @@ private:
     void Record(const RunArgs& a, const Variant& params, const std::string& started, const char* result) {
         // A run that cannot be recorded must still report why it failed.
         try {
-            zb::suite::EnsureServerTables(zb::suite::ServerConnectionString());
-            zb::TZbADOQuery q(&Connection());
+            zb::TZbADOConnection& conn = Connection();
+            zb::suite::CreateTables(conn);
+            zb::TZbADOQuery q(&conn);
             q.SetSQLText(
                 "INSERT INTO ZBJOBRUNS (JOBID, NUMBERTEXT, PROGRAMME, COMPANY, USERID, COMPANYDB, PRODUCTID,"
                 " PARAMS, STARTED, FINISHED, RESULT, MESSAGE)"
