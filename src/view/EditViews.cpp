@@ -78,7 +78,8 @@ private:
     bool syncing_ = false;
 };
 
-class TEditView : public TControlView {
+// A view whose text and caret are shown in one line edit.
+class TLineView : public TControlView {
 public:
     using TControlView::TControlView;
 
@@ -92,39 +93,39 @@ public:
     }
     void AfterInput() override { link_->Show(); }
     std::optional<std::string> ShownText() const override { return U(link_->Line()->text()); }
-    std::optional<std::string> ModelText() const override {
-        auto* edit = dyn_cast<TCustomEdit>(&Control());
-        return edit ? std::optional(EditShown(*edit)) : std::nullopt;
-    }
 
 protected:
-    QWidget* CreateWidget(QWidget* parent) override {
+    QLineEdit* NewLine(QWidget* parent) {
         auto* line = new QLineEdit(parent);
         link_ = std::make_unique<TLineEditLink>(*this, line);
         return line;
     }
+    QLineEdit* Line() const { return link_ ? link_->Line() : nullptr; }
     QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
 
 private:
     std::unique_ptr<TLineEditLink> link_;
 };
 
-// A spin edit: the edit and its two step buttons.
-class TSpinEditView : public TControlView {
+class TEditView : public TLineView {
 public:
-    using TControlView::TControlView;
+    using TLineView::TLineView;
 
-    void Changed(const std::string& property) override {
-        if (property == "Text") return link_->Show();
-        TControlView::Changed(property);
+    std::optional<std::string> ModelText() const override {
+        auto* edit = dyn_cast<TCustomEdit>(&Control());
+        return edit ? std::optional(EditShown(*edit)) : std::nullopt;
     }
-    void Refresh() override {
-        TControlView::Refresh();
-        link_->Show();
-    }
-    void AfterInput() override { link_->Show(); }
-    QWidget* FocusWidget() const override { return link_ ? link_->Line() : Widget(); }
-    std::optional<std::string> ShownText() const override { return U(link_->Line()->text()); }
+
+protected:
+    QWidget* CreateWidget(QWidget* parent) override { return NewLine(parent); }
+};
+
+// A spin edit: the edit and its two step buttons.
+class TSpinEditView : public TLineView {
+public:
+    using TLineView::TLineView;
+
+    QWidget* FocusWidget() const override { return Line() ? Line() : Widget(); }
     std::optional<std::string> ModelText() const override { return Control().Text(); }
 
 protected:
@@ -133,9 +134,7 @@ protected:
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        auto* line = new QLineEdit(box);
-        link_ = std::make_unique<TLineEditLink>(*this, line);
-        row->addWidget(line, 1);
+        row->addWidget(NewLine(box), 1);
         auto* steps = new QVBoxLayout;
         steps->setSpacing(0);
         for (bool up : {true, false}) {
@@ -154,10 +153,6 @@ protected:
         row->addLayout(steps);
         return box;
     }
-    QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
-
-private:
-    std::unique_ptr<TLineEditLink> link_;
 };
 
 // A memo counts its caret in characters with CR LF as two; the widget's
