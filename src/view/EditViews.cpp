@@ -177,11 +177,7 @@ public:
         std::string text = U(Edit()->toPlainText());
         return ReplaceAll(text, "\n", "\r\n");
     }
-    std::optional<std::string> ModelText() const override {
-        std::string text = Control().Text();
-        text = ReplaceAll(text, "\r\n", "\n");
-        return ReplaceAll(ReplaceAll(text, "\r", "\n"), "\n", "\r\n");
-    }
+    std::optional<std::string> ModelText() const override { return ReplaceAll(Lines(Control().Text()), "\n", "\r\n"); }
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override {
@@ -198,25 +194,35 @@ private:
             text.replace(at, from.size(), to);
         return text;
     }
-    // Model caret (CR LF counts two) to widget caret, and back.
-    static int ToWidget(const std::string& text, int caret) {
-        int chars = 0, shown = 0;
+    // The text as the widget holds it: every line break one LF.
+    static std::string Lines(const std::string& text) { return ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"); }
+    // A caret both ways: in the model's characters (CR LF counts two) and
+    // in the widget's.
+    struct TCaret {
+        int chars = 0;
+        int shown = 0;
+    };
+    // Walks the text until the model's caret (`byModel`) or the widget's
+    // reaches `target`.
+    static TCaret CaretAt(const std::string& text, int target, bool byModel) {
+        TCaret at;
         Utf8Iterator it(text);
-        while (!it.AtEnd() && chars < caret) {
+        while (!it.AtEnd() && (byModel ? at.chars : at.shown) < target) {
             char32_t c;
             it.Next(c);
-            ++chars;
+            ++at.chars;
             if (c == '\r' && !it.AtEnd() && it.Current() == "\n") continue;
-            ++shown;
+            ++at.shown;
         }
-        return shown;
+        return at;
     }
+    static int ToWidget(const std::string& text, int caret) { return CaretAt(text, caret, true).shown; }
     void Show() {
         auto* memo = dyn_cast<TMemo>(&Control());
         if (!memo) return;
         syncing_ = true;
-        std::string text = memo->Text();
-        const QString shown = Q(ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"));
+        const std::string text = memo->Text();
+        const QString shown = Q(Lines(text));
         if (Edit()->toPlainText() != shown) Edit()->setPlainText(shown);
         Edit()->setReadOnly(memo->ReadOnly());
         QTextCursor cursor = Edit()->textCursor();
@@ -229,18 +235,7 @@ private:
     void CaretFromWidget() {
         auto* memo = dyn_cast<TMemo>(&Control());
         if (syncing_ || !memo) return;
-        const std::string text = memo->Text();
-        const int target = Edit()->textCursor().position();
-        int chars = 0, shown = 0;
-        Utf8Iterator it(text);
-        while (!it.AtEnd() && shown < target) {
-            char32_t c;
-            it.Next(c);
-            ++chars;
-            if (c == '\r' && !it.AtEnd() && it.Current() == "\n") continue;
-            ++shown;
-        }
-        memo->SetSelStart(chars);
+        memo->SetSelStart(CaretAt(memo->Text(), Edit()->textCursor().position(), false).chars);
     }
 };
 
