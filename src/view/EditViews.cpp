@@ -27,6 +27,12 @@ std::string EditShown(const TCustomEdit& edit) {
     return edit.Text();
 }
 
+QStringList Texts(const TStrings& items) {
+    QStringList texts;
+    for (int i = 0; i < items.Count(); ++i) texts << Q(items.Strings(i));
+    return texts;
+}
+
 // Shows an edit's text and caret in a line edit, and hands a caret the
 // person placed with the mouse back to the edit.
 class TLineEditLink {
@@ -304,8 +310,7 @@ private:
         auto* combo = dyn_cast<TCustomComboBox>(&Control());
         if (!combo) return;
         syncing_ = true;
-        QStringList items;
-        for (int i = 0; i < combo->Items()->Count(); ++i) items << Q(combo->Items()->Strings(i));
+        const QStringList items = Texts(*combo->Items());
         QStringList shown;
         for (int i = 0; i < Box()->count(); ++i) shown << Box()->itemText(i);
         if (shown != items) {
@@ -352,8 +357,13 @@ private:
         auto* box = dyn_cast<TListBox>(&Control());
         if (!box) return;
         syncing_ = true;
-        List()->clear();
-        for (int i = 0; i < box->Items()->Count(); ++i) List()->addItem(Q(box->Items()->Strings(i)));
+        const QStringList items = Texts(*box->Items());
+        QStringList shown;
+        for (int i = 0; i < List()->count(); ++i) shown << List()->item(i)->text();
+        if (shown != items) {
+            List()->clear();
+            List()->addItems(items);
+        }
         List()->setCurrentRow(box->ItemIndex());
         syncing_ = false;
     }
