@@ -32,6 +32,14 @@ void FocusThenClick(TControl& control) {
     if (form->ActiveControl() == windowed) control.Click();
 }
 
+// A click of the button's widget is the person's click on the control.
+void ClickThrough(TControlView& view, QAbstractButton* button) {
+    QObject::connect(button, &QAbstractButton::clicked, [&view] {
+        TControl& c = view.Control();
+        view.Desktop().Act([&c] { FocusThenClick(c); });
+    });
+}
+
 // The glyph a button shows: the first image, the second while disabled when
 // the strip holds one.
 QIcon GlyphIcon(const TBitmap& glyph, int count, bool enabled) {
@@ -62,10 +70,7 @@ protected:
     QWidget* CreateWidget(QWidget* parent) override {
         auto* button = new QPushButton(parent);
         button->setAutoDefault(false);
-        QObject::connect(button, &QPushButton::clicked, [this] {
-            TControl& c = Control();
-            Act([&c] { FocusThenClick(c); });
-        });
+        ClickThrough(*this, button);
         return button;
     }
     QPalette::ColorRole ColorRole() const override { return QPalette::Button; }
@@ -186,91 +191,75 @@ private:
 
 // Qt's boxes would toggle themselves; here only the model changes them. The
 // whole control answers a click, as the control's window does.
-class TModelCheckBox : public QCheckBox {
+template <class Button>
+class TModelBox : public Button {
 public:
-    using QCheckBox::QCheckBox;
+    using Button::Button;
 
 protected:
     void nextCheckState() override {}
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
-
-class TModelRadioButton : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void nextCheckState() override {}
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
 
 Qt::CheckState CheckStateOf(std::int64_t state) {
     return state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
 }
 
-class TCheckBoxView : public TControlView {
-public:
-    using TControlView::TControlView;
-
-    void Changed(const std::string& property) override {
-        if (property == "Text") return Box()->setText(Q(Control().Caption()));
-        if (property == "Checked" || property == "State") return ShowState();
-        TControlView::Changed(property);
-    }
-    void Refresh() override {
-        TControlView::Refresh();
-        Box()->setText(Q(Control().Caption()));
-        ShowState();
-    }
-    std::optional<std::string> ShownText() const override { return U(Box()->text()); }
-    std::optional<std::string> ModelText() const override { return Control().Caption(); }
-
-protected:
-    QWidget* CreateWidget(QWidget* parent) override {
-        auto* box = new TModelCheckBox(parent);
-        box->setTristate(true);
-        QObject::connect(box, &QCheckBox::clicked, [this] {
-            TControl& c = Control();
-            Act([&c] { FocusThenClick(c); });
-        });
-        return box;
-    }
-
-private:
-    QCheckBox* Box() const { return static_cast<QCheckBox*>(Widget()); }
-    void ShowState() { Box()->setCheckState(CheckStateOf(OrdProp(Control(), "State"))); }
-};
-
-class TRadioButtonView : public TControlView {
+// A check box or radio button: the control's caption beside the state the
+// control has.
+class TBoxView : public TControlView {
 public:
     using TControlView::TControlView;
 
     void Changed(const std::string& property) override {
         if (property == "Text") return Button()->setText(Q(Control().Caption()));
-        if (property == "Checked") return Button()->setChecked(OrdProp(Control(), "Checked") != 0);
+        if (IsState(property)) return ShowState();
         TControlView::Changed(property);
     }
     void Refresh() override {
         TControlView::Refresh();
         Button()->setText(Q(Control().Caption()));
-        Button()->setChecked(OrdProp(Control(), "Checked") != 0);
+        ShowState();
     }
     std::optional<std::string> ShownText() const override { return U(Button()->text()); }
     std::optional<std::string> ModelText() const override { return Control().Caption(); }
 
 protected:
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(Widget()); }
+    virtual bool IsState(const std::string& property) const = 0;
+    virtual void ShowState() = 0;
+};
+
+class TCheckBoxView : public TBoxView {
+public:
+    using TBoxView::TBoxView;
+
+protected:
     QWidget* CreateWidget(QWidget* parent) override {
-        auto* button = new TModelRadioButton(parent);
+        auto* box = new TModelBox<QCheckBox>(parent);
+        box->setTristate(true);
+        ClickThrough(*this, box);
+        return box;
+    }
+    bool IsState(const std::string& property) const override { return property == "Checked" || property == "State"; }
+    void ShowState() override {
+        static_cast<QCheckBox*>(Button())->setCheckState(CheckStateOf(OrdProp(Control(), "State")));
+    }
+};
+
+class TRadioButtonView : public TBoxView {
+public:
+    using TBoxView::TBoxView;
+
+protected:
+    QWidget* CreateWidget(QWidget* parent) override {
+        auto* button = new TModelBox<QRadioButton>(parent);
         button->setAutoExclusive(false);
-        QObject::connect(button, &QRadioButton::clicked, [this] {
-            TControl& c = Control();
-            Act([&c] { FocusThenClick(c); });
-        });
+        ClickThrough(*this, button);
         return button;
     }
-
-private:
-    QRadioButton* Button() const { return static_cast<QRadioButton*>(Widget()); }
+    bool IsState(const std::string& property) const override { return property == "Checked"; }
+    void ShowState() override { Button()->setChecked(OrdProp(Control(), "Checked") != 0); }
 };
 
 // The bitmap check box paints the picture of its state (unchecked, checked,

@@ -75,12 +75,6 @@ TControlView* TDesktop::ViewOfWidget(const QWidget* widget) const {
 void TDesktop::RegisterWidget(const QWidget* widget, TControlView* view) { widgets_[widget] = view; }
 void TDesktop::UnregisterWidget(const QWidget* widget) { widgets_.erase(widget); }
 
-bool TDesktop::Knows(const TControlView* view) const {
-    for (const auto& [widget, known] : widgets_)
-        if (known == view) return true;
-    return false;
-}
-
 // A form gets its window the first time it shows; a form hidden keeps it.
 void TDesktop::SyncForms() {
     for (TCustomForm* form : Screen().FormList()) {

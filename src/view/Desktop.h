@@ -36,8 +36,6 @@ public:
     // The control view a widget (or one of its parents) stands for.
     TControlView* ViewOfWidget(const QWidget* widget) const;
     void RegisterWidget(const QWidget* widget, TControlView* view);
-    // Whether a view is still bound (handlers may have unbound it).
-    bool Knows(const TControlView* view) const;
     void UnregisterWidget(const QWidget* widget);
     std::vector<TFormView*> FormViews() const;
 

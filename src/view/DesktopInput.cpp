@@ -96,6 +96,8 @@ bool TDesktop::KeyEvent(QWidget* widget, QEvent* event) {
     const auto& ke = static_cast<const QKeyEvent&>(*event);
     const TKeyStroke stroke = ToKeyStroke(ke);
     TControlView* targetView = ViewOf(target->ParentForm()) ? ViewOf(target->ParentForm())->Find(target) : nullptr;
+    // Handlers the key runs may unbind the view; its handle empties then.
+    const TControlView::THandle bound = targetView ? targetView->Handle() : nullptr;
     bool native = false;
     if (event->type() == QEvent::KeyRelease) {
         Act([&] {
@@ -121,13 +123,13 @@ bool TDesktop::KeyEvent(QWidget* widget, QEvent* event) {
         if (text.size() == 1) {
             char c = text[0];
             target->KeyPress(c);
-            if (c && static_cast<unsigned char>(c) >= 32 && !watch.Gone() && targetView && Knows(targetView))
+            if (c && static_cast<unsigned char>(c) >= 32 && !watch.Gone() && bound && *bound)
                 targetView->TypedChar(std::string(1, c));
         } else {
             target->TypeText(text);
         }
     });
-    if (!native && targetView && Knows(targetView)) targetView->AfterInput();
+    if (!native && bound && *bound) targetView->AfterInput();
     return !native;
 }
 

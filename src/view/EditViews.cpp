@@ -27,6 +27,12 @@ std::string EditShown(const TCustomEdit& edit) {
     return edit.Text();
 }
 
+QStringList Texts(const TStrings& items) {
+    QStringList texts;
+    for (int i = 0; i < items.Count(); ++i) texts << Q(items.Strings(i));
+    return texts;
+}
+
 // Shows an edit's text and caret in a line edit, and hands a caret the
 // person placed with the mouse back to the edit.
 class TLineEditLink {
@@ -78,7 +84,8 @@ private:
     bool syncing_ = false;
 };
 
-class TEditView : public TControlView {
+// A view whose text and caret are shown in one line edit.
+class TLineView : public TControlView {
 public:
     using TControlView::TControlView;
 
@@ -92,39 +99,39 @@ public:
     }
     void AfterInput() override { link_->Show(); }
     std::optional<std::string> ShownText() const override { return U(link_->Line()->text()); }
-    std::optional<std::string> ModelText() const override {
-        auto* edit = dyn_cast<TCustomEdit>(&Control());
-        return edit ? std::optional(EditShown(*edit)) : std::nullopt;
-    }
 
 protected:
-    QWidget* CreateWidget(QWidget* parent) override {
+    QLineEdit* NewLine(QWidget* parent) {
         auto* line = new QLineEdit(parent);
         link_ = std::make_unique<TLineEditLink>(*this, line);
         return line;
     }
+    QLineEdit* Line() const { return link_ ? link_->Line() : nullptr; }
     QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
 
 private:
     std::unique_ptr<TLineEditLink> link_;
 };
 
-// A spin edit: the edit and its two step buttons.
-class TSpinEditView : public TControlView {
+class TEditView : public TLineView {
 public:
-    using TControlView::TControlView;
+    using TLineView::TLineView;
 
-    void Changed(const std::string& property) override {
-        if (property == "Text") return link_->Show();
-        TControlView::Changed(property);
+    std::optional<std::string> ModelText() const override {
+        auto* edit = dyn_cast<TCustomEdit>(&Control());
+        return edit ? std::optional(EditShown(*edit)) : std::nullopt;
     }
-    void Refresh() override {
-        TControlView::Refresh();
-        link_->Show();
-    }
-    void AfterInput() override { link_->Show(); }
-    QWidget* FocusWidget() const override { return link_ ? link_->Line() : Widget(); }
-    std::optional<std::string> ShownText() const override { return U(link_->Line()->text()); }
+
+protected:
+    QWidget* CreateWidget(QWidget* parent) override { return NewLine(parent); }
+};
+
+// A spin edit: the edit and its two step buttons.
+class TSpinEditView : public TLineView {
+public:
+    using TLineView::TLineView;
+
+    QWidget* FocusWidget() const override { return Line() ? Line() : Widget(); }
     std::optional<std::string> ModelText() const override { return Control().Text(); }
 
 protected:
@@ -133,9 +140,7 @@ protected:
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        auto* line = new QLineEdit(box);
-        link_ = std::make_unique<TLineEditLink>(*this, line);
-        row->addWidget(line, 1);
+        row->addWidget(NewLine(box), 1);
         auto* steps = new QVBoxLayout;
         steps->setSpacing(0);
         for (bool up : {true, false}) {
@@ -154,10 +159,6 @@ protected:
         row->addLayout(steps);
         return box;
     }
-    QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
-
-private:
-    std::unique_ptr<TLineEditLink> link_;
 };
 
 // A memo counts its caret in characters with CR LF as two; the widget's
@@ -182,11 +183,7 @@ public:
         std::string text = U(Edit()->toPlainText());
         return ReplaceAll(text, "\n", "\r\n");
     }
-    std::optional<std::string> ModelText() const override {
-        std::string text = Control().Text();
-        text = ReplaceAll(text, "\r\n", "\n");
-        return ReplaceAll(ReplaceAll(text, "\r", "\n"), "\n", "\r\n");
-    }
+    std::optional<std::string> ModelText() const override { return ReplaceAll(Lines(Control().Text()), "\n", "\r\n"); }
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override {
@@ -203,25 +200,35 @@ private:
             text.replace(at, from.size(), to);
         return text;
     }
-    // Model caret (CR LF counts two) to widget caret, and back.
-    static int ToWidget(const std::string& text, int caret) {
-        int chars = 0, shown = 0;
+    // The text as the widget holds it: every line break one LF.
+    static std::string Lines(const std::string& text) { return ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"); }
+    // A caret both ways: in the model's characters (CR LF counts two) and
+    // in the widget's.
+    struct TCaret {
+        int chars = 0;
+        int shown = 0;
+    };
+    // Walks the text until the model's caret (`byModel`) or the widget's
+    // reaches `target`.
+    static TCaret CaretAt(const std::string& text, int target, bool byModel) {
+        TCaret at;
         Utf8Iterator it(text);
-        while (!it.AtEnd() && chars < caret) {
+        while (!it.AtEnd() && (byModel ? at.chars : at.shown) < target) {
             char32_t c;
             it.Next(c);
-            ++chars;
+            ++at.chars;
             if (c == '\r' && !it.AtEnd() && it.Current() == "\n") continue;
-            ++shown;
+            ++at.shown;
         }
-        return shown;
+        return at;
     }
+    static int ToWidget(const std::string& text, int caret) { return CaretAt(text, caret, true).shown; }
     void Show() {
         auto* memo = dyn_cast<TMemo>(&Control());
         if (!memo) return;
         syncing_ = true;
-        std::string text = memo->Text();
-        const QString shown = Q(ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"));
+        const std::string text = memo->Text();
+        const QString shown = Q(Lines(text));
         if (Edit()->toPlainText() != shown) Edit()->setPlainText(shown);
         Edit()->setReadOnly(memo->ReadOnly());
         QTextCursor cursor = Edit()->textCursor();
@@ -234,18 +241,7 @@ private:
     void CaretFromWidget() {
         auto* memo = dyn_cast<TMemo>(&Control());
         if (syncing_ || !memo) return;
-        const std::string text = memo->Text();
-        const int target = Edit()->textCursor().position();
-        int chars = 0, shown = 0;
-        Utf8Iterator it(text);
-        while (!it.AtEnd() && shown < target) {
-            char32_t c;
-            it.Next(c);
-            ++chars;
-            if (c == '\r' && !it.AtEnd() && it.Current() == "\n") continue;
-            ++shown;
-        }
-        memo->SetSelStart(chars);
+        memo->SetSelStart(CaretAt(memo->Text(), Edit()->textCursor().position(), false).chars);
     }
 };
 
@@ -314,8 +310,7 @@ private:
         auto* combo = dyn_cast<TCustomComboBox>(&Control());
         if (!combo) return;
         syncing_ = true;
-        QStringList items;
-        for (int i = 0; i < combo->Items()->Count(); ++i) items << Q(combo->Items()->Strings(i));
+        const QStringList items = Texts(*combo->Items());
         QStringList shown;
         for (int i = 0; i < Box()->count(); ++i) shown << Box()->itemText(i);
         if (shown != items) {
@@ -362,8 +357,13 @@ private:
         auto* box = dyn_cast<TListBox>(&Control());
         if (!box) return;
         syncing_ = true;
-        List()->clear();
-        for (int i = 0; i < box->Items()->Count(); ++i) List()->addItem(Q(box->Items()->Strings(i)));
+        const QStringList items = Texts(*box->Items());
+        QStringList shown;
+        for (int i = 0; i < List()->count(); ++i) shown << List()->item(i)->text();
+        if (shown != items) {
+            List()->clear();
+            List()->addItems(items);
+        }
         List()->setCurrentRow(box->ItemIndex());
         syncing_ = false;
     }

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "platform/core/TextUtils.h"
-#include "platform/core/TypInfo.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Messages.h"
@@ -171,12 +170,7 @@ void GiveReceivers(TCustomForm& form, TReceiversAgent& agent) {
     auto& systemPage = Find<TTabSheet>(form, "tsOption2");
     if (pages.ActivePage() != &systemPage && !pages.SelectTab(systemPage.TabIndex()))
         throw EStopped("the system page did not open");
-    auto& box = Find<TWinControl>(form, "chkNotify");
-    if (!GetPropValue(box, "Checked").ToBool()) {
-        Enter(form, box);
-        box.Click();
-        if (!GetPropValue(box, "Checked").ToBool()) throw EStopped("chkNotify could not be checked");
-    }
+    SetCheck(form, "chkNotify", true);
     auto& button = Find<TControl>(form, "btnNotify");
     if (!button.Enabled()) throw EStopped("btnNotify is not enabled");
     {
@@ -233,34 +227,18 @@ std::optional<std::string> TNotifyRequest::Check(long runMode) const {
 }
 
 void TNotifyRequest::AddSteps(TScriptedAgent& agent, const Variant& hostObject, bool pressOk) {
-    agent.Then(
-        "",
-        [state = state_, picks = picks_, hostObject](TCustomForm& form) {
-            TReceiversAgent receivers(picks, hostObject, state->Log);
-            try {
-                GiveReceivers(form, receivers);
-                state->Given = true;
-            } catch (const EStopped& e) {
-                state->Stopped = e.what();
-                CancelDialog(form, "btnCancel");
-            }
-        },
-        "give the receivers");
+    AddStep<TState>(agent, state_, "give the receivers",
+                    [state = state_, picks = picks_, hostObject](TCustomForm& form) {
+                        TReceiversAgent receivers(picks, hostObject, state->Log);
+                        GiveReceivers(form, receivers);
+                        state->Given = true;
+                    });
     if (!pressOk) return;
-    agent.Then(
-        "",
-        [state = state_](TCustomForm& form) {
-            if (!state->Stopped.empty()) return;
-            try {
-                auto& ok = Find<TButton>(form, "btnOk");
-                Enter(form, ok);
-                ok.Click();
-            } catch (const EStopped& e) {
-                state->Stopped = e.what();
-                CancelDialog(form, "btnCancel");
-            }
-        },
-        "press btnOk");
+    AddStep<TState>(agent, state_, "press btnOk", [](TCustomForm& form) {
+        auto& ok = Find<TButton>(form, "btnOk");
+        Enter(form, ok);
+        ok.Click();
+    });
 }
 
 std::optional<std::string> TNotifyRequest::Failure() const {
