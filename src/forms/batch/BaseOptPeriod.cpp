@@ -39,8 +39,6 @@ namespace {
 
 const std::vector<const char*> kWeekdays = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
 const std::vector<const char*> kOrdinals = {"第 1 个", "第 2 个", "第 3 个", "第 4 个", "最后"};
-const std::vector<const char*> kShiftUnits = {"周", "月"};
-const std::vector<const char*> kShiftModes = {"加/减", "第一天", "最后一天"};
 
 // Where the cycle panels sit in their group.
 constexpr int kCycleLeft = 110, kCycleTop = 13;
@@ -253,8 +251,8 @@ void TfrmBaseOpt::BuildConditionGroup() {
     edChangeDate->OnClick = Handler<&TfrmBaseOpt::edChangeDateClick>(this);
     lblEdit1 = MakeLabel(this, pnEdit, "lblEdit1", 88, 8, 70, "=预定运行日");
     seDay1 = MakeSpin(this, pnEdit, "seDay1", 160, 4, 45, -99, 99, 3);
-    cboDay1 = MakeCombo(this, pnEdit, "cboDay1", 209, 4, 45, kShiftUnits);
-    cboDay2 = MakeCombo(this, pnEdit, "cboDay2", 258, 4, 80, kShiftModes);
+    cboDay1 = MakeCombo(this, pnEdit, "cboDay1", 209, 4, 45, TDateConditionEditor::UnitItems());
+    cboDay2 = MakeCombo(this, pnEdit, "cboDay2", 258, 4, 80, TDateConditionEditor::ModeItems());
     seDay2 = MakeSpin(this, pnEdit, "seDay2", 342, 4, 50, -999, 999, 4);
     lblEdit2 = MakeLabel(this, pnEdit, "lblEdit2", 396, 8, 12, "天");
     for (TWinControl* c : std::initializer_list<TWinControl*>{seDay1, cboDay1, cboDay2, seDay2}) {
@@ -289,8 +287,8 @@ void TfrmBaseOpt::BuildConditionGroup() {
         s.check = Make<TBitCheckBox>(this, pnSp, s.checkName, 4, s.top + 2, 100, 17, s.checkCaption);
         s.lbl1 = MakeLabel(this, pnSp, s.label1, 108, s.top + 4, 70, "=预定运行日");
         s.count = MakeSpin(this, pnSp, s.countName, 180, s.top, 45, -99, 99, 3);
-        s.unit = MakeCombo(this, pnSp, s.unitName, 229, s.top, 45, kShiftUnits);
-        s.mode = MakeCombo(this, pnSp, s.modeName, 278, s.top, 80, kShiftModes);
+        s.unit = MakeCombo(this, pnSp, s.unitName, 229, s.top, 45, TDateConditionEditor::UnitItems());
+        s.mode = MakeCombo(this, pnSp, s.modeName, 278, s.top, 80, TDateConditionEditor::ModeItems());
         s.days = MakeSpin(this, pnSp, s.daysName, 362, s.top, 50, -999, 999, 4);
         s.lbl2 = MakeLabel(this, pnSp, s.label2, 416, s.top + 4, 12, "天");
         for (TWinControl* c : std::initializer_list<TWinControl*>{s.count, s.unit, s.mode, s.days}) {

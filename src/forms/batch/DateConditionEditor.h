@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "util/JobParams.h"
 
@@ -69,6 +70,11 @@ public:
 
     // A condition's count or days left empty or not a number becomes "0".
     static void NormalizeNumber(TObject* sender);
+
+    // The items of the unit and mode boxes, in the order a definition
+    // numbers them (ShiftWeeks.., ShiftDays..).
+    static const std::vector<const char*>& UnitItems();
+    static const std::vector<const char*>& ModeItems();
 
 private:
     static TDateShift ShiftOf(const TShiftControls& side);

@@ -26,8 +26,6 @@ ZB_PUBLISHED(TfrmGeneCondition){};
 
 namespace {
 
-const std::vector<const char*> kShiftUnits = {"周", "月"};
-const std::vector<const char*> kShiftModes = {"加/减", "第一天", "最后一天"};
 // A plan name may take this many bytes of the screen's 8-bit text.
 constexpr std::size_t kPlanNameBytes = 20;
 constexpr TColor kRequiredColor = static_cast<TColor>(11534335);
@@ -124,8 +122,8 @@ void TfrmGeneCondition::BuildSinglePanel() {
     edSetDate->OnClick = Handler<&TfrmGeneCondition::edSetDateClick>(this);
     lblSetDate1 = Make<TLabel>(this, pnEdit, "lblSetDate1", 88, 8, 70, 13, "=预定运行日");
     seSetDay1 = MakeSpin(this, pnEdit, "seSetDay1", 160, 4, 45, 99, 3);
-    cboSetDay1 = MakeCombo(this, pnEdit, "cboSetDay1", 209, 4, 45, kShiftUnits);
-    cboSetDay2 = MakeCombo(this, pnEdit, "cboSetDay2", 258, 4, 80, kShiftModes);
+    cboSetDay1 = MakeCombo(this, pnEdit, "cboSetDay1", 209, 4, 45, TDateConditionEditor::UnitItems());
+    cboSetDay2 = MakeCombo(this, pnEdit, "cboSetDay2", 258, 4, 80, TDateConditionEditor::ModeItems());
     seSetDay2 = MakeSpin(this, pnEdit, "seSetDay2", 342, 4, 40, 999, 4);
     lblSetDate2 = Make<TLabel>(this, pnEdit, "lblSetDate2", 384, 8, 12, 13, "天");
     const auto enter = Handler<&TfrmGeneCondition::seSetDay1Enter>(this);
@@ -167,8 +165,8 @@ void TfrmGeneCondition::BuildRangePanel() {
         s.moves = Make<TBitCheckBox>(this, pnSp, s.movesName, 4, s.top + 2, 80, 17, s.caption);
         s.label1 = Make<TLabel>(this, pnSp, s.label1Name, 88, s.top + 4, 70, 13, "        =预定运行日");
         s.count = MakeSpin(this, pnSp, s.countName, 160, s.top, 45, 99, 3);
-        s.unit = MakeCombo(this, pnSp, s.unitName, 209, s.top, 45, kShiftUnits);
-        s.mode = MakeCombo(this, pnSp, s.modeName, 258, s.top, 80, kShiftModes);
+        s.unit = MakeCombo(this, pnSp, s.unitName, 209, s.top, 45, TDateConditionEditor::UnitItems());
+        s.mode = MakeCombo(this, pnSp, s.modeName, 258, s.top, 80, TDateConditionEditor::ModeItems());
         s.days = MakeSpin(this, pnSp, s.daysName, 342, s.top, 40, 999, 4);
         s.label2 = Make<TLabel>(this, pnSp, s.label2Name, 384, s.top + 4, 12, 13, "天");
         for (TWinControl* c : std::initializer_list<TWinControl*>{s.count, s.unit, s.mode, s.days}) c->OnEnter = enter;
