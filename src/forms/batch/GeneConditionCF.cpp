@@ -8,7 +8,6 @@
 #include "controls/ZbSpin.h"
 #include "forms/batch/DateConditionEditor.h"
 #include "forms/framework/BaseGene.h"
-#include "platform/core/CodePage.h"
 #include "platform/core/Published.h"
 #include "platform/core/TextUtils.h"
 #include "platform/core/TypInfo.h"
@@ -26,8 +25,6 @@ ZB_PUBLISHED(TfrmGeneCondition){};
 
 namespace {
 
-// A plan name may take this many bytes of the screen's 8-bit text.
-constexpr std::size_t kPlanNameBytes = 20;
 constexpr TColor kRequiredColor = static_cast<TColor>(11534335);
 
 TZbSpinEdit* MakeSpin(TfrmGeneCondition* form, TWinControl* parent, const std::string& name, int left, int top,
@@ -79,7 +76,7 @@ void TfrmGeneCondition::BuildResource() {
     OnKeyPress = Handler<&TfrmGeneCondition::FormKeyPress>(this);
 
     edConName = Make<TEdit>(this, this, "edConName", 96, 12, 160, 21);
-    edConName->SetMaxLength(static_cast<int>(kPlanNameBytes));
+    edConName->SetMaxLength(static_cast<int>(PlanNameBytes));
     edConName->SetColor(kRequiredColor);
     edConName->SetTabOrder(0);
     lblCondition = Make<TDBLabel>(this, this, "lblCondition", 8, 16, 84, 13, "         方案名");
@@ -267,9 +264,7 @@ void TfrmGeneCondition::btnOkClick(TObject*) {
     };
     const std::string name = edConName->Text();
     if (Trim(name).empty()) return refuse("sEmptyProjName", "方案名不可空白!");
-    // The edit counts characters; a plan name is limited in bytes.
-    if (ByteLength(name, UICodePage() == "950" ? 950 : 936) > kPlanNameBytes)
-        return refuse("sProjNameError", "方案名长度不可大于20!");
+    if (PlanNameTooLong(*this, name)) return refuse("sProjNameError", "方案名长度不可大于20!");
     Variant found;
     const bool exists =
         jobForm_->QueryTable("GENES", "01", false, found,

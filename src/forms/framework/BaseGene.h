@@ -32,6 +32,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "env/MessageText.h"
@@ -429,5 +430,13 @@ private:
     TNotifyEvent onDateFieldExit_;
     TNotifyEvent onRequiredExit_;
 };
+
+#if ZB_WITH_PLANS
+// A plan name may take this many bytes of the screen's 8-bit text.
+inline constexpr std::size_t PlanNameBytes = 20;
+// Whether `name` takes more than PlanNameBytes in the code page `form` shows
+// its texts in (an edit counts characters, a plan name is limited in bytes).
+bool PlanNameTooLong(const TZbForm& form, std::string_view name);
+#endif
 
 }  // namespace zb
