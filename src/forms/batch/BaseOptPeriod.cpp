@@ -345,9 +345,7 @@ void TfrmBaseOpt::InitPeriodPage() {
     EditingCondition = false;
     try {
         const int jobSlots = OptionCount - FrameSlots;
-        Variant captions = VarArrayCreate({1, std::max(OptionCount, 1)});
-        for (Variant& slot : captions.Array().Items()) slot = Variant(Null);
-        GetOptionCaptions(captions, jobSlots);
+        const Variant captions = OptionCaptionSlots();
         if (PeriodPageFresh) {
             for (TComboBox* c : {cboDayofWeek, cbo1Month_M2, cbo2Month_M2, cboDay_B1, cboDay_B2, cboDay_E1, cboDay_E2,
                                  cboDay1, cboDay2})

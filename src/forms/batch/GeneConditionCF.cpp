@@ -186,9 +186,7 @@ void TfrmGeneCondition::SetDateEnv() {
     jobForm_->DateConditions->Clear();
 
     const int jobSlots = jobForm_->OptionCount - jobForm_->FrameSlots;
-    Variant captions = VarArrayCreate({1, std::max(jobForm_->OptionCount, 1)});
-    for (Variant& slot : captions.Array().Items()) slot = Variant(Null);
-    jobForm_->GetOptionCaptions(captions, jobSlots);
+    const Variant captions = jobForm_->OptionCaptionSlots();
 
     std::vector<std::string> names;
     for (std::string rest = jobForm_->DateFields; !rest.empty();) names.push_back(Trim(CutFirstField(rest, ",")));

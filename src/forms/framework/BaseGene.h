@@ -214,6 +214,9 @@ public:
     virtual bool ApplyRequestValues(const Variant& values);
     virtual bool GetEnvValues(Variant& values, int count);
     virtual bool GetOptionCaptions(Variant& captions, int jobSlots);
+    // The caption pairs of all option slots (1..OptionCount, Null where no
+    // collector fills one), for the forms that name the job's date fields.
+    Variant OptionCaptionSlots();
     virtual void AfterLoadRights() {}
     virtual void F2GetData(const std::string& table, const std::string& key, const Variant& params,
                            const std::string& filter, bool multi, Variant& result);
