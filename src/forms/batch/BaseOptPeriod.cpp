@@ -48,9 +48,6 @@ constexpr int kHiddenDayLeft = 76, kHiddenDayTop = 12;
 #endif
 // The page needs at least this much of the form.
 constexpr int kPageWidth = 538, kPageHeight = 424;
-// DateFields ends with the framework's own date fields (edDate, meStartDate,
-// meEndDate, edPrintDate); the ones before them are the job's.
-constexpr std::size_t kFrameworkDateFields = 4;
 
 constexpr const char* kEndBeforeStart = "E;100082;";
 constexpr const char* kMovingDatesFailed = "E;000040;";
@@ -396,7 +393,8 @@ void TfrmBaseOpt::AddConditions(const Variant& captions, int jobSlots) {
     std::vector<std::string> names;
     std::string rest = DateFields;
     while (!rest.empty()) names.push_back(Trim(CutFirstField(rest, ",")));
-    const std::size_t jobNames = names.size() > kFrameworkDateFields ? names.size() - kFrameworkDateFields : 0;
+    const std::size_t framework = FrameworkDateFields;
+    const std::size_t jobNames = names.size() > framework ? names.size() - framework : 0;
     for (std::size_t i = 0; i < jobNames; ++i) {
         TComponent* component = FindComponent(names[i]);
         if (auto* panel = dyn_cast<TSelectPanel>(component)) {
