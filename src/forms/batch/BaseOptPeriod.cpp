@@ -350,12 +350,7 @@ void TfrmBaseOpt::InitPeriodPage() {
             for (TZbSpinEdit* e : {meDay, meWeek, meMonth_M1, meMonth_D, meMonth_M2}) e->SetText("1");
             ConditionDefs = std::make_unique<TStringList>();
             AddConditions(captions, jobSlots);
-            const bool any = cbocondition->Items()->Count() > 0;
-            if (any) {
-                cbocondition->SetItemIndex(0);
-                cbocondition->OnChange(cbocondition);
-            }
-            gbDynamicFields->SetEnabled(any);
+            gbDynamicFields->SetEnabled(conditionEditor_->SelectFirst());
         }
         CheckDateField(meStartDate, true);
         PutDate(meStartDate, FormatDateTime("yyyymmdd", Today()));

@@ -48,6 +48,9 @@ public:
     TDateShift BeginShift() const { return ShiftOf(begin_); }
     TDateShift EndShift() const { return ShiftOf(end_); }
 
+    // Selects the first condition and lets the list's change handler show
+    // it; false when there is none.
+    bool SelectFirst();
     // Shows the selected definition in its controls. Loading is no editing:
     // the controls' change handlers store nothing until the user enters one.
     void Load();

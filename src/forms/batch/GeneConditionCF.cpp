@@ -201,12 +201,7 @@ void TfrmGeneCondition::SetDateEnv() {
             AddEditConditions(*edit, captions, jobSlots);
         }
     }
-    const bool any = cbodatecondition->Items()->Count() > 0;
-    if (any) {
-        cbodatecondition->SetItemIndex(0);
-        cbodatecondition->OnChange(cbodatecondition);
-    }
-    gbDateFields->SetEnabled(any);
+    gbDateFields->SetEnabled(editor_->SelectFirst());
 }
 
 void TfrmGeneCondition::AddCondition(const std::string& caption, const std::string& definition) {
