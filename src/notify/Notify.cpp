@@ -11,6 +11,7 @@
 #include "notify/PortalUser.h"
 #include "platform/core/Published.h"
 #include "platform/core/StringList.h"
+#include "platform/core/TextUtils.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Messages.h"
@@ -37,13 +38,8 @@ constexpr const char* kUserTable = "ZEBMA";
 constexpr const char* kUserKey = "04";
 constexpr int kPickedUserSlots = 4;  // number, name, mobile number, e-mail address
 
-// The first character of a UTF-8 text; empty for an empty text.
-std::string FirstCharacter(const std::string& text) {
-    if (text.empty()) return {};
-    size_t length = 1;
-    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) ++length;
-    return text.substr(0, length);
-}
+// The first character of a text; empty for an empty text.
+std::string FirstCharacter(const std::string& text) { return Utf8Copy(text, 0, 1); }
 
 // The job form the dialog was opened for; null when it stands alone.
 TfrmBaseGene* JobFormOf(const TComponent* dialog) { return dyn_cast<TfrmBaseGene>(dialog->Owner()); }

@@ -4,6 +4,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
+#include "util/JobParams.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -160,18 +161,22 @@ Variant RecomputeConditionDates(const Variant& job, std::string_view run) {
         const std::string runText(run);
         for (int i = 1; i <= count; ++i) {
             const std::string def = VarToStr(defs[i]);
-            auto f = [&def](int k) { return GetDelimitedField(def, std::string(1, kFieldSep), k); };
-            if (f(1) != "0") {
-                const std::string base = f(8) == "D" ? runText : Head6(runText);
-                const int s = IntField(f(9));
+            auto f = [&def](int k) { return ConditionField(def, k); };
+            // One side's move: its flag field, then count, unit, mode and days.
+            auto moved = [&f](const std::string& base, int moves) {
+                return MovedDate(base, f(moves + 1), f(moves + 2), f(moves + 3), f(moves + 4));
+            };
+            if (!IsRangeCondition(def)) {
+                const std::string base = f(condfield::ValueKind) == FullDateValue ? runText : Head6(runText);
+                const int s = IntField(f(condfield::SingleFields + 1));
                 const Variant stored = values[s];  // a slot outside the array is a fault of the record
-                values[s] = f(3) == "Y" ? NewValueLike(stored, MovedDate(base, f(4), f(5), f(6), f(7))) : stored;
+                values[s] = f(condfield::Moves) == "Y" ? NewValueLike(stored, moved(base, condfield::Moves)) : stored;
             } else {
-                const std::string base = f(13) == "D" ? runText : Head6(runText);
-                const int s = IntField(f(14));
+                const std::string base = f(condfield::RangeValueKind) == FullDateValue ? runText : Head6(runText);
+                const int s = IntField(f(condfield::RangeFields + 1));
                 Variant v = values[s];
-                if (f(3) == "Y") v[1] = NewValueLike(v[1], MovedDate(base, f(4), f(5), f(6), f(7)));
-                if (f(8) == "Y") v[2] = NewValueLike(v[2], MovedDate(base, f(9), f(10), f(11), f(12)));
+                if (f(condfield::Moves) == "Y") v[1] = NewValueLike(v[1], moved(base, condfield::Moves));
+                if (f(condfield::EndMoves) == "Y") v[2] = NewValueLike(v[2], moved(base, condfield::EndMoves));
                 values[s] = v;
             }
         }

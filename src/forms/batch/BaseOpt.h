@@ -279,6 +279,11 @@ protected:
     bool AddSchedule();
 
 private:
+    // DateFields ends with the framework's own date fields (edDate,
+    // meStartDate, meEndDate, edPrintDate), which do not move with a run; the
+    // ones before them are the job's.
+    static constexpr int FrameworkDateFields = 4;
+
     void BuildOptionResource();
     void BuildRunTimeGroup();
     void BuildNotifyControls();

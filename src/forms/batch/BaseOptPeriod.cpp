@@ -39,8 +39,6 @@ namespace {
 
 const std::vector<const char*> kWeekdays = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
 const std::vector<const char*> kOrdinals = {"第 1 个", "第 2 个", "第 3 个", "第 4 个", "最后"};
-const std::vector<const char*> kShiftUnits = {"周", "月"};
-const std::vector<const char*> kShiftModes = {"加/减", "第一天", "最后一天"};
 
 // Where the cycle panels sit in their group.
 constexpr int kCycleLeft = 110, kCycleTop = 13;
@@ -50,9 +48,6 @@ constexpr int kHiddenDayLeft = 76, kHiddenDayTop = 12;
 #endif
 // The page needs at least this much of the form.
 constexpr int kPageWidth = 538, kPageHeight = 424;
-// DateFields ends with the framework's own date fields (edDate, meStartDate,
-// meEndDate, edPrintDate); the ones before them are the job's.
-constexpr std::size_t kFrameworkDateFields = 4;
 
 constexpr const char* kEndBeforeStart = "E;100082;";
 constexpr const char* kMovingDatesFailed = "E;000040;";
@@ -253,8 +248,8 @@ void TfrmBaseOpt::BuildConditionGroup() {
     edChangeDate->OnClick = Handler<&TfrmBaseOpt::edChangeDateClick>(this);
     lblEdit1 = MakeLabel(this, pnEdit, "lblEdit1", 88, 8, 70, "=预定运行日");
     seDay1 = MakeSpin(this, pnEdit, "seDay1", 160, 4, 45, -99, 99, 3);
-    cboDay1 = MakeCombo(this, pnEdit, "cboDay1", 209, 4, 45, kShiftUnits);
-    cboDay2 = MakeCombo(this, pnEdit, "cboDay2", 258, 4, 80, kShiftModes);
+    cboDay1 = MakeCombo(this, pnEdit, "cboDay1", 209, 4, 45, TDateConditionEditor::UnitItems());
+    cboDay2 = MakeCombo(this, pnEdit, "cboDay2", 258, 4, 80, TDateConditionEditor::ModeItems());
     seDay2 = MakeSpin(this, pnEdit, "seDay2", 342, 4, 50, -999, 999, 4);
     lblEdit2 = MakeLabel(this, pnEdit, "lblEdit2", 396, 8, 12, "天");
     for (TWinControl* c : std::initializer_list<TWinControl*>{seDay1, cboDay1, cboDay2, seDay2}) {
@@ -289,8 +284,8 @@ void TfrmBaseOpt::BuildConditionGroup() {
         s.check = Make<TBitCheckBox>(this, pnSp, s.checkName, 4, s.top + 2, 100, 17, s.checkCaption);
         s.lbl1 = MakeLabel(this, pnSp, s.label1, 108, s.top + 4, 70, "=预定运行日");
         s.count = MakeSpin(this, pnSp, s.countName, 180, s.top, 45, -99, 99, 3);
-        s.unit = MakeCombo(this, pnSp, s.unitName, 229, s.top, 45, kShiftUnits);
-        s.mode = MakeCombo(this, pnSp, s.modeName, 278, s.top, 80, kShiftModes);
+        s.unit = MakeCombo(this, pnSp, s.unitName, 229, s.top, 45, TDateConditionEditor::UnitItems());
+        s.mode = MakeCombo(this, pnSp, s.modeName, 278, s.top, 80, TDateConditionEditor::ModeItems());
         s.days = MakeSpin(this, pnSp, s.daysName, 362, s.top, 50, -999, 999, 4);
         s.lbl2 = MakeLabel(this, pnSp, s.label2, 416, s.top + 4, 12, "天");
         for (TWinControl* c : std::initializer_list<TWinControl*>{s.count, s.unit, s.mode, s.days}) {
@@ -347,9 +342,7 @@ void TfrmBaseOpt::InitPeriodPage() {
     EditingCondition = false;
     try {
         const int jobSlots = OptionCount - FrameSlots;
-        Variant captions = VarArrayCreate({1, std::max(OptionCount, 1)});
-        for (Variant& slot : captions.Array().Items()) slot = Variant(Null);
-        GetOptionCaptions(captions, jobSlots);
+        const Variant captions = OptionCaptionSlots();
         if (PeriodPageFresh) {
             for (TComboBox* c : {cboDayofWeek, cbo1Month_M2, cbo2Month_M2, cboDay_B1, cboDay_B2, cboDay_E1, cboDay_E2,
                                  cboDay1, cboDay2})
@@ -357,12 +350,7 @@ void TfrmBaseOpt::InitPeriodPage() {
             for (TZbSpinEdit* e : {meDay, meWeek, meMonth_M1, meMonth_D, meMonth_M2}) e->SetText("1");
             ConditionDefs = std::make_unique<TStringList>();
             AddConditions(captions, jobSlots);
-            const bool any = cbocondition->Items()->Count() > 0;
-            if (any) {
-                cbocondition->SetItemIndex(0);
-                cbocondition->OnChange(cbocondition);
-            }
-            gbDynamicFields->SetEnabled(any);
+            gbDynamicFields->SetEnabled(conditionEditor_->SelectFirst());
         }
         CheckDateField(meStartDate, true);
         PutDate(meStartDate, FormatDateTime("yyyymmdd", Today()));
@@ -400,7 +388,8 @@ void TfrmBaseOpt::AddConditions(const Variant& captions, int jobSlots) {
     std::vector<std::string> names;
     std::string rest = DateFields;
     while (!rest.empty()) names.push_back(Trim(CutFirstField(rest, ",")));
-    const std::size_t jobNames = names.size() > kFrameworkDateFields ? names.size() - kFrameworkDateFields : 0;
+    const std::size_t framework = FrameworkDateFields;
+    const std::size_t jobNames = names.size() > framework ? names.size() - framework : 0;
     for (std::size_t i = 0; i < jobNames; ++i) {
         TComponent* component = FindComponent(names[i]);
         if (auto* panel = dyn_cast<TSelectPanel>(component)) {

@@ -7,20 +7,12 @@
 
 namespace zb {
 
-namespace {
-
-// DateFields ends with the framework's own date fields (edDate, meStartDate,
-// meEndDate, edPrintDate), which a plan does not move.
-constexpr int kFrameworkDateFields = 4;
-
-}  // namespace
-
 // A plan the server does not take is said so, as the server's other refusals
 // of the plan panel are, rather than the dialog closing as if it were saved.
 void TfrmBaseOpt::btnInsertClick(TObject* sender) {
     TfrmBaseGene::btnInsertClick(sender);
     Variant chosen;
-    ShowConditionDialog(DateFields, this, kFrameworkDateFields, chosen);
+    ShowConditionDialog(DateFields, this, FrameworkDateFields, chosen);
     const std::string name = VarToStr(ArrayElement(chosen, 0));
     if (name.empty()) return;
     if (!SavePlan(PlanControls, name, ArrayElement(chosen, 2).ToBool())) throw Exception(PlanError);

@@ -152,4 +152,21 @@ void TDateConditionEditor::NormalizeNumber(TObject* sender) {
     if (edit && StrToIntDef(Trim(edit->Text()), 0) == 0) edit->SetText("0");
 }
 
+bool TDateConditionEditor::SelectFirst() {
+    if (conditions_.Items()->Count() == 0) return false;
+    conditions_.SetItemIndex(0);
+    conditions_.OnChange(&conditions_);
+    return true;
+}
+
+const std::vector<const char*>& TDateConditionEditor::UnitItems() {
+    static const std::vector<const char*> items = {"周", "月"};
+    return items;
+}
+
+const std::vector<const char*>& TDateConditionEditor::ModeItems() {
+    static const std::vector<const char*> items = {"加/减", "第一天", "最后一天"};
+    return items;
+}
+
 }  // namespace zb

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "util/JobParams.h"
 
@@ -47,6 +48,9 @@ public:
     TDateShift BeginShift() const { return ShiftOf(begin_); }
     TDateShift EndShift() const { return ShiftOf(end_); }
 
+    // Selects the first condition and lets the list's change handler show
+    // it; false when there is none.
+    bool SelectFirst();
     // Shows the selected definition in its controls. Loading is no editing:
     // the controls' change handlers store nothing until the user enters one.
     void Load();
@@ -69,6 +73,11 @@ public:
 
     // A condition's count or days left empty or not a number becomes "0".
     static void NormalizeNumber(TObject* sender);
+
+    // The items of the unit and mode boxes, in the order a definition
+    // numbers them (ShiftWeeks.., ShiftDays..).
+    static const std::vector<const char*>& UnitItems();
+    static const std::vector<const char*>& ModeItems();
 
 private:
     static TDateShift ShiftOf(const TShiftControls& side);

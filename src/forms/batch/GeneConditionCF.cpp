@@ -8,7 +8,6 @@
 #include "controls/ZbSpin.h"
 #include "forms/batch/DateConditionEditor.h"
 #include "forms/framework/BaseGene.h"
-#include "platform/core/CodePage.h"
 #include "platform/core/Published.h"
 #include "platform/core/TextUtils.h"
 #include "platform/core/TypInfo.h"
@@ -26,10 +25,6 @@ ZB_PUBLISHED(TfrmGeneCondition){};
 
 namespace {
 
-const std::vector<const char*> kShiftUnits = {"周", "月"};
-const std::vector<const char*> kShiftModes = {"加/减", "第一天", "最后一天"};
-// A plan name may take this many bytes of the screen's 8-bit text.
-constexpr std::size_t kPlanNameBytes = 20;
 constexpr TColor kRequiredColor = static_cast<TColor>(11534335);
 
 TZbSpinEdit* MakeSpin(TfrmGeneCondition* form, TWinControl* parent, const std::string& name, int left, int top,
@@ -81,7 +76,7 @@ void TfrmGeneCondition::BuildResource() {
     OnKeyPress = Handler<&TfrmGeneCondition::FormKeyPress>(this);
 
     edConName = Make<TEdit>(this, this, "edConName", 96, 12, 160, 21);
-    edConName->SetMaxLength(static_cast<int>(kPlanNameBytes));
+    edConName->SetMaxLength(static_cast<int>(PlanNameBytes));
     edConName->SetColor(kRequiredColor);
     edConName->SetTabOrder(0);
     lblCondition = Make<TDBLabel>(this, this, "lblCondition", 8, 16, 84, 13, "         方案名");
@@ -124,8 +119,8 @@ void TfrmGeneCondition::BuildSinglePanel() {
     edSetDate->OnClick = Handler<&TfrmGeneCondition::edSetDateClick>(this);
     lblSetDate1 = Make<TLabel>(this, pnEdit, "lblSetDate1", 88, 8, 70, 13, "=预定运行日");
     seSetDay1 = MakeSpin(this, pnEdit, "seSetDay1", 160, 4, 45, 99, 3);
-    cboSetDay1 = MakeCombo(this, pnEdit, "cboSetDay1", 209, 4, 45, kShiftUnits);
-    cboSetDay2 = MakeCombo(this, pnEdit, "cboSetDay2", 258, 4, 80, kShiftModes);
+    cboSetDay1 = MakeCombo(this, pnEdit, "cboSetDay1", 209, 4, 45, TDateConditionEditor::UnitItems());
+    cboSetDay2 = MakeCombo(this, pnEdit, "cboSetDay2", 258, 4, 80, TDateConditionEditor::ModeItems());
     seSetDay2 = MakeSpin(this, pnEdit, "seSetDay2", 342, 4, 40, 999, 4);
     lblSetDate2 = Make<TLabel>(this, pnEdit, "lblSetDate2", 384, 8, 12, 13, "天");
     const auto enter = Handler<&TfrmGeneCondition::seSetDay1Enter>(this);
@@ -167,8 +162,8 @@ void TfrmGeneCondition::BuildRangePanel() {
         s.moves = Make<TBitCheckBox>(this, pnSp, s.movesName, 4, s.top + 2, 80, 17, s.caption);
         s.label1 = Make<TLabel>(this, pnSp, s.label1Name, 88, s.top + 4, 70, 13, "        =预定运行日");
         s.count = MakeSpin(this, pnSp, s.countName, 160, s.top, 45, 99, 3);
-        s.unit = MakeCombo(this, pnSp, s.unitName, 209, s.top, 45, kShiftUnits);
-        s.mode = MakeCombo(this, pnSp, s.modeName, 258, s.top, 80, kShiftModes);
+        s.unit = MakeCombo(this, pnSp, s.unitName, 209, s.top, 45, TDateConditionEditor::UnitItems());
+        s.mode = MakeCombo(this, pnSp, s.modeName, 258, s.top, 80, TDateConditionEditor::ModeItems());
         s.days = MakeSpin(this, pnSp, s.daysName, 342, s.top, 40, 999, 4);
         s.label2 = Make<TLabel>(this, pnSp, s.label2Name, 384, s.top + 4, 12, 13, "天");
         for (TWinControl* c : std::initializer_list<TWinControl*>{s.count, s.unit, s.mode, s.days}) c->OnEnter = enter;
@@ -191,9 +186,7 @@ void TfrmGeneCondition::SetDateEnv() {
     jobForm_->DateConditions->Clear();
 
     const int jobSlots = jobForm_->OptionCount - jobForm_->FrameSlots;
-    Variant captions = VarArrayCreate({1, std::max(jobForm_->OptionCount, 1)});
-    for (Variant& slot : captions.Array().Items()) slot = Variant(Null);
-    jobForm_->GetOptionCaptions(captions, jobSlots);
+    const Variant captions = jobForm_->OptionCaptionSlots();
 
     std::vector<std::string> names;
     for (std::string rest = jobForm_->DateFields; !rest.empty();) names.push_back(Trim(CutFirstField(rest, ",")));
@@ -208,12 +201,7 @@ void TfrmGeneCondition::SetDateEnv() {
             AddEditConditions(*edit, captions, jobSlots);
         }
     }
-    const bool any = cbodatecondition->Items()->Count() > 0;
-    if (any) {
-        cbodatecondition->SetItemIndex(0);
-        cbodatecondition->OnChange(cbodatecondition);
-    }
-    gbDateFields->SetEnabled(any);
+    gbDateFields->SetEnabled(editor_->SelectFirst());
 }
 
 void TfrmGeneCondition::AddCondition(const std::string& caption, const std::string& definition) {
@@ -269,9 +257,7 @@ void TfrmGeneCondition::btnOkClick(TObject*) {
     };
     const std::string name = edConName->Text();
     if (Trim(name).empty()) return refuse("sEmptyProjName", "方案名不可空白!");
-    // The edit counts characters; a plan name is limited in bytes.
-    if (ByteLength(name, UICodePage() == "950" ? 950 : 936) > kPlanNameBytes)
-        return refuse("sProjNameError", "方案名长度不可大于20!");
+    if (PlanNameTooLong(*this, name)) return refuse("sProjNameError", "方案名长度不可大于20!");
     Variant found;
     const bool exists =
         jobForm_->QueryTable("GENES", "01", false, found,

@@ -32,6 +32,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "env/MessageText.h"
@@ -213,6 +214,9 @@ public:
     virtual bool ApplyRequestValues(const Variant& values);
     virtual bool GetEnvValues(Variant& values, int count);
     virtual bool GetOptionCaptions(Variant& captions, int jobSlots);
+    // The caption pairs of all option slots (1..OptionCount, Null where no
+    // collector fills one), for the forms that name the job's date fields.
+    Variant OptionCaptionSlots();
     virtual void AfterLoadRights() {}
     virtual void F2GetData(const std::string& table, const std::string& key, const Variant& params,
                            const std::string& filter, bool multi, Variant& result);
@@ -429,5 +433,13 @@ private:
     TNotifyEvent onDateFieldExit_;
     TNotifyEvent onRequiredExit_;
 };
+
+#if ZB_WITH_PLANS
+// A plan name may take this many bytes of the screen's 8-bit text.
+inline constexpr std::size_t PlanNameBytes = 20;
+// Whether `name` takes more than PlanNameBytes in the code page `form` shows
+// its texts in (an edit counts characters, a plan name is limited in bytes).
+bool PlanNameTooLong(const TZbForm& form, std::string_view name);
+#endif
 
 }  // namespace zb

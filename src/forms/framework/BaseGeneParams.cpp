@@ -357,6 +357,12 @@ bool TfrmBaseGene::GetEnvValues(Variant& values, int) {
     }
 }
 
+Variant TfrmBaseGene::OptionCaptionSlots() {
+    Variant captions = NullSlots(std::max(OptionCount, 1));
+    GetOptionCaptions(captions, OptionCount - FrameSlots);
+    return captions;
+}
+
 bool TfrmBaseGene::GetOptionCaptions(Variant& captions, int jobSlots) {
     std::string code;
     try {

@@ -23,8 +23,6 @@ namespace {
 constexpr const char* kPlanProvider = "pvdConSave";
 constexpr const char* kPlanIndex = "Index1";
 constexpr const char* kPlanKeyFields = "NCONDITION;CREATOR;PROGRAMME";
-// A plan name may take this many bytes of the screen's 8-bit text.
-constexpr std::size_t kPlanNameBytes = 20;
 constexpr TCursor kSQLWaitCursor = -17;
 
 // The view styles in the order the tool button cycles them.
@@ -281,8 +279,7 @@ void TfrmBaseGene::lstConditionEdited(TObject*, TListItem* item, std::string& te
         text = old;
     };
     if (Trim(text).empty()) return refuse("sProjNameEmpty", "方案名不可空白!");
-    const int codePage = UICodePage() == "950" ? 950 : 936;
-    if (ByteLength(text, codePage) > kPlanNameBytes) return refuse("sProjNameError", "方案名长度不可大于20!");
+    if (PlanNameTooLong(*this, text)) return refuse("sProjNameError", "方案名长度不可大于20!");
     for (const TListItem* other : lstCondition->Items()->List())
         if (other != item && other->Caption() == text) return refuse("sProjNameExist", "此方案名称已经存在！");
     if (text == old) return;
@@ -330,6 +327,10 @@ void TfrmBaseGene::ToolButton1Click(TObject* sender) {
     const std::string handler = std::string(kPlanViews[next].Name) + "Execute";
     for (const TPlanView& view : kPlanViews)
         if (SameText(std::string(view.Name) + "Execute", handler)) return (this->*view.Execute)(sender);
+}
+
+bool PlanNameTooLong(const TZbForm& form, std::string_view name) {
+    return ByteLength(name, form.UICodePage() == "950" ? 950 : 936) > PlanNameBytes;
 }
 
 }  // namespace zb
